@@ -1,0 +1,3 @@
+#include "app/BuildInfo.h"
+
+const char* TwinfallVersion() { return TWINFALL_VERSION; }

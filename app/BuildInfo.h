@@ -1,0 +1,4 @@
+#pragma once
+
+// Version of the build, for --version and analytics.
+const char* TwinfallVersion();

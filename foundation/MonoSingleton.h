@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+// Scene singleton that is only found, never created: null when the scene has none,
+// so callers that can run without the manager test for it.
+template <class T>
+class MonoSingleton : public engine::Component {
+ public:
+  static T* instance() {
+    if (T* t = s_instance.get()) return t;
+    engine::Scene* scene = engine::Scene::Current();
+    s_instance = scene ? scene->FindObjectOfType<T>() : nullptr;
+    return s_instance.get();
+  }
+  static void SetInstance(T* value) { s_instance = value; }
+  static T* I() { return instance(); }
+
+ private:
+  static inline engine::Ref<T> s_instance;
+};
