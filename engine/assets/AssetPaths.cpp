@@ -1,0 +1,67 @@
+#include "engine/assets/AssetPaths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+bool IsDirectory(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_directory(p, ec);
+}
+
+}  // namespace
+
+std::filesystem::path AssetPaths::ExecutableDir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return exe.parent_path();
+}
+
+std::filesystem::path AssetPaths::FindRoot(const char* envValue,
+                                           const std::filesystem::path& exeDir,
+                                           const std::filesystem::path& currentDir) {
+  if (envValue != nullptr && envValue[0] != '\0') return std::filesystem::path(envValue);
+  if (!exeDir.empty()) {
+    for (std::filesystem::path dir = exeDir;; dir = dir.parent_path()) {
+      if (IsDirectory(dir / "assets")) return dir / "assets";
+      if (dir == dir.parent_path() || dir.parent_path().empty()) break;
+    }
+  }
+  return currentDir / "assets";
+}
+
+AssetPaths AssetPaths::Discover() {
+  std::error_code ec;
+  std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return AssetPaths(FindRoot(std::getenv(ENV_VARIABLE), ExecutableDir(), ec ? "." : cwd));
+}
+
+bool AssetPaths::IsSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool AssetPaths::Resolve(std::string_view name, std::filesystem::path& out,
+                         std::string& error) const {
+  if (!IsSafeName(name)) {
+    error = "refused resource name \"" + std::string(name) + "\"";
+    return false;
+  }
+  out = root_ / std::filesystem::path(std::string(name));
+  return true;
+}
+
+}  // namespace engine
