@@ -1,0 +1,131 @@
+#include "app/DataCommand.h"
+
+#include "app/CommandLine.h"
+#include "data/GameData.h"
+#include "data/SaveGameManager.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PrefStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdlib.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// The preference database of the data folder (the app opens the same file).
+constexpr const char* kPrefsFileName = "prefs.db";
+constexpr const char* kUsage = "usage: twinfall data show [--data-dir DIR]\n";
+
+// A temporary folder removed with the object.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (fs::temp_directory_path() / "twinfall-data-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) path_ = tmpl;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A float as the shortest decimal that reads back as the same float (0.1f prints 0.1).
+double FloatForPrinting(double stored) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(stored));
+  if (ec != std::errc()) return stored;
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+Json ValueOf(const engine::PrefStore::Entry& e) {
+  switch (e.type) {
+    case engine::PrefStore::Type::Int:
+      return e.intValue;
+    case engine::PrefStore::Type::Float:
+      return FloatForPrinting(e.floatValue);
+    default:
+      return e.stringValue;
+  }
+}
+
+// Reads every preference from a copy of the database (and its write-ahead log),
+// so that opening it cannot touch the player's files.
+bool ReadPreferences(const fs::path& root, Json& out, std::string& error) {
+  out = Json::object();
+  fs::path db = root / kPrefsFileName;
+  std::error_code ec;
+  if (!fs::is_regular_file(db, ec)) return true;
+  ScratchDir scratch;
+  if (scratch.path().empty()) {
+    error = "cannot create a temporary folder";
+    return false;
+  }
+  fs::path copy = fs::path(scratch.path()) / kPrefsFileName;
+  for (const char* suffix : {"", "-wal"}) {
+    fs::path from = db.string() + suffix;
+    if (!fs::is_regular_file(from, ec)) continue;
+    fs::copy_file(from, copy.string() + suffix, ec);
+    if (ec) {
+      error = "cannot read " + from.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  auto store = engine::PrefStore::Open(copy.string(), &error);
+  if (!store) return false;
+  for (const auto& entry : store->All()) out[entry.key] = ValueOf(entry);
+  return true;
+}
+
+}  // namespace
+
+int RunDataCommand(const CommandLine& commandLine) {
+  const auto& words = commandLine.positional();
+  if (words.size() != 2 || words[0] != "data" || words[1] != "show") {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  fs::path root = commandLine.ValueOr("--data-dir", engine::DataFolder::DefaultRoot());
+  std::error_code ec;
+  Json report;
+  report["dataDir"] = root.string();
+  report["dataDirExists"] = fs::is_directory(root, ec);
+
+  Json preferences;
+  std::string error;
+  if (!ReadPreferences(root, preferences, error)) {
+    std::fprintf(stderr, "twinfall: cannot read the preferences: %s\n", error.c_str());
+    return 1;
+  }
+  auto gameData = preferences.find(GameData::KEY_GAME_DATA);
+  report["unfinishedLevel"] = gameData != preferences.end() && gameData->is_string() &&
+                              !gameData->get<std::string>().empty();
+
+  Json files = Json::array();
+  for (std::string name :
+       {SaveGameManager::MANDATORY_SAVE_NAME, SaveGameManager::OPTIONAL_SAVE_NAME}) {
+    for (const std::string& file : {name, SaveGameManager::BACKUP_PREFIX + name})
+      if (fs::is_regular_file(root / file, ec)) files.push_back(file);
+  }
+  report["saveContainer"] = !files.empty();
+  report["saveContainerFiles"] = files;
+  report["preferences"] = preferences;
+
+  std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace);
+  std::printf("%s\n", text.c_str());
+  return 0;
+}
