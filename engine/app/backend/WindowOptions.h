@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// How the game's window is opened and run.
+struct WindowOptions {
+  std::string title = "Twinfall";
+  std::string device = "phone";  // display profile: phone, notch, tablet
+  // Window size in pixels; 0 keeps the profile's aspect at half its size (540 x 960 for
+  // the phone), made smaller when that does not fit the screen.
+  int width = 0;
+  int height = 0;
+  bool vsync = true;
+  // Multisampling of the 3D scene: 0 off, N samples, or AUTO_MSAA: 4 samples, except on
+  // a software rasteriser outside screenshot mode, where it would halve the frame rate.
+  static constexpr int AUTO_MSAA = -1;
+  int msaaSamples = AUTO_MSAA;
+  uint64_t seed = 1;
+  // Screenshot mode: step on the fixed 1/60 s clock until `screenshotAfter` seconds of
+  // simulated time, draw that frame, write it to `screenshotPath` and stop.
+  std::string screenshotPath;
+  double screenshotAfter = 0;
+
+  // Reads --device NAME, --size WxH, --screenshot FILE, --after SECONDS, --seed N,
+  // --msaa N and --no-vsync from the arguments; anything else is left in `rest`.
+  // False with a message in `error` for a missing or malformed value.
+  static bool Parse(int argc, char** argv, WindowOptions& out, std::vector<std::string>& rest,
+                    std::string& error);
+};
+
+}  // namespace engine

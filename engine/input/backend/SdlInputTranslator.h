@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+
+namespace engine {
+
+// Turns SDL's mouse, touch and key events into the scene's input events.
+//
+// Positions go from SDL's window coordinates (origin top-left, y down) to the display's
+// pixels (origin bottom-left, y up), scaled when the window and the display differ in
+// size; a pixel is reported at its centre. The left mouse button is pointer 0; fingers
+// get pointers 1, 2, ... (the lowest free id) for as long as they touch. The mouse events
+// SDL makes up from touches are ignored, so a tap is not seen twice. Escape (and the
+// Android back button) is Key::Back.
+class SdlInputTranslator {
+ public:
+  void SetSizes(int windowWidth, int windowHeight, int displayWidth, int displayHeight);
+
+  // Injects what the event means into `input`; false when it is not an input event.
+  bool Translate(const SDL_Event& event, Input& input);
+  // Lifts every pointer still down (the window lost focus mid-press).
+  void ReleaseAll(Input& input);
+
+  Vec2 FromWindow(float x, float y) const;
+  Vec2 FromTouch(float normalizedX, float normalizedY) const;
+  static std::optional<Key> KeyFor(SDL_Keycode code);
+
+ private:
+  int FingerPointer(SDL_FingerID finger, bool create);
+
+  float windowW_ = 1, windowH_ = 1, displayW_ = 1, displayH_ = 1;
+  bool mouseDown_ = false;
+  Vec2 mousePosition_;
+  std::map<SDL_FingerID, int> fingers_;
+  std::map<int, Vec2> fingerPositions_;
+};
+
+}  // namespace engine

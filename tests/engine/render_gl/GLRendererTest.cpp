@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/RenderDemo.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/app/backend/WindowApp.h"
+#include "engine/render/Outline.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/backend/ScreenCapture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// The demo pile drawn by the GL backend, frame by frame, in an offscreen window.
+class GLRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    app_ = std::make_unique<WindowApp>(options);
+    std::string error;
+    if (!app_->Open(error)) {
+      if (app_->noGl()) GTEST_SKIP() << error;
+      FAIL() << error;
+    }
+    scene_ = std::make_unique<Scene>();
+    app_->Attach(*scene_);
+    BuildRenderDemo(*scene_);
+    loop_ = std::make_unique<FrameLoop>(*scene_, clock_);
+  }
+  void TearDown() override {
+    if (app_) app_->Detach();
+    loop_.reset();
+    scene_.reset();
+    app_.reset();
+  }
+  const RenderStats& Frame() {
+    loop_->Step();
+    return scene_->GetSystem<RenderWorld>().lastStats();
+  }
+  // Pixels of the frame just drawn close to `c`.
+  int PixelsNear(Color c) {
+    std::vector<uint8_t> px = ScreenCapture::ReadPixels(app_->drawableWidth(), app_->drawableHeight());
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+      int d = std::abs(px[i] - static_cast<int>(c.r * 255)) +
+              std::abs(px[i + 1] - static_cast<int>(c.g * 255)) +
+              std::abs(px[i + 2] - static_cast<int>(c.b * 255));
+      n += d < 40;
+    }
+    return n;
+  }
+
+  std::unique_ptr<WindowApp> app_;
+  std::unique_ptr<Scene> scene_;
+  HeadlessClock clock_;
+  std::unique_ptr<FrameLoop> loop_;
+};
+
+TEST_F(GLRendererTest, MakesThePlannedCallsAndSkipsShadowsOfStillCasters) {
+  const RenderStats& first = Frame();
+  EXPECT_EQ(first.drawCalls, first.plannedDrawCalls) << "everything is new: the full plan";
+  EXPECT_GT(first.shadowDrawCalls, 0);
+  EXPECT_LE(first.drawCalls, 40);
+  Frame();  // the still casters go into the cached map
+  const RenderStats& settled = Frame();
+  EXPECT_EQ(settled.shadowDrawCalls, 0) << "nothing moved";
+  EXPECT_EQ(settled.drawCalls, settled.plannedDrawCalls - settled.plannedShadowDrawCalls);
+  // The held object turns every frame: once the others are cached without it, only its
+  // own call is drawn over a copy of the cached map.
+  Transform& held = scene_->Find(RENDER_DEMO_HELD)->transform();
+  held.Rotate({0, 2, 0});
+  EXPECT_GT(Frame().shadowDrawCalls, 1) << "the cache is made again without it";
+  held.Rotate({0, 2, 0});
+  EXPECT_EQ(Frame().shadowDrawCalls, 1);
+}
+
+TEST_F(GLRendererTest, OutlineRingShowsOnlyWhileEnabled) {
+  Outline* outline = scene_->Find(RENDER_DEMO_HELD)->GetComponent<Outline>();
+  ASSERT_NE(outline, nullptr);
+  Frame();
+  int with = PixelsNear(outline->OutlineColor());
+  outline->SetEnabled(false);
+  Frame();
+  int without = PixelsNear(outline->OutlineColor());
+  // A 6-pixel ring around a toy of about 80 pixels is well over 500 pixels.
+  EXPECT_GT(with - without, 500) << with << " with, " << without << " without";
+}
+
+}  // namespace
