@@ -1,0 +1,7 @@
+#include "ui/ToggleButton.h"
+
+#include "engine/ui/Image.h"
+
+void ToggleButton::UpdateStatus(bool isOn) {
+  if (status) status->sprite = isOn ? onSprite : offSprite;
+}
