@@ -12,7 +12,8 @@ const std::set<std::string>& CommandLine::ValueOptions() {
 
 const std::set<std::string>& CommandLine::FlagOptions() {
   static const std::set<std::string> flags = {"--help",  "-h",     "--version", "--headless",
-                                              "--autoplay", "--resume", "--json", "--window"};
+                                              "--autoplay", "--resume", "--json", "--window",
+                                              "--verbose"};
   return flags;
 }
 

@@ -2,19 +2,24 @@
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
-#include "engine/app/FrameLoop.h"
+#include "app/ConfigCommand.h"
+#include "app/DataCommand.h"
+#include "app/LevelsCommand.h"
+#include "core/GameManager.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
-#include "engine/time/Time.h"
 
 namespace {
 
 const char* kUsage =
     "Usage: twinfall [options]\n"
+    "       twinfall data show [--data-dir DIR]\n"
+    "       twinfall levels [--remote-config FILE] [--from A] [--to B] [--fails N] [--json]\n"
+    "       twinfall config check FILE\n"
     "\n"
     "  --help               show this help\n"
     "  --version            print the version\n"
@@ -22,7 +27,15 @@ const char* kUsage =
     "  --data-dir DIR       keep the player's data in DIR\n"
     "                       (default: $XDG_DATA_HOME/twinfall or ~/.local/share/twinfall)\n"
     "  --seed N             seed of the game's random generator\n"
-    "  --frames N           headless: number of frames to run (default 180)\n";
+    "  --autoplay           with --headless: a bot plays levels and prints one line each\n"
+    "  --levels A-B         autoplay level numbers A to B (stores A as the player's level)\n"
+    "  --count N            autoplay N levels from the player's stored progress\n"
+    "  --skill R            autoplay: taps per second (default 4)\n"
+    "  --error-rate E       autoplay: share of second taps that miss (0..1, default 0)\n"
+    "  --device NAME        phone, notch or tablet (default phone)\n"
+    "  --settings FILE      settings file (default <data dir>/settings.json)\n"
+    "  --remote-config FILE designer's remote configuration document instead of the server\n"
+    "  --verbose            show the game's log on stderr\n";
 
 // The player's data folder and preference store, installed for the whole run.
 struct PlayerStorage {
@@ -47,22 +60,6 @@ struct PlayerStorage {
   }
 };
 
-int RunHeadless(const CommandLine& cl, uint64_t seed) {
-  std::string error;
-  long long frames = cl.Integer("--frames", &error).value_or(180);
-  if (!error.empty() || frames < 0) {
-    std::fprintf(stderr, "twinfall: %s\n", error.empty() ? "--frames must not be negative" : error.c_str());
-    return 2;
-  }
-  engine::Scene scene(engine::SceneOptions{seed});
-  engine::HeadlessClock clock;
-  engine::FrameLoop loop(scene, clock);
-  std::printf("twinfall: running headless (no window yet), %lld frames at 60 Hz\n", frames);
-  loop.StepFrames(static_cast<int>(frames));
-  std::printf("twinfall: simulated %.2f s in %d frames\n", scene.time().time, scene.time().frameCount);
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,9 +72,19 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  // The game's own log is for developers; the command line prints its results itself.
+  engine::Log::SetEnabled(cl.Has("--verbose"));
+  GameManager::keepLogOutput = cl.Has("--verbose");
   if (cl.Has("--version")) {
     std::printf("twinfall %s\n", TwinfallVersion());
     return 0;
+  }
+  if (!cl.positional().empty() && cl.positional()[0] == "data") return RunDataCommand(cl);
+  if (!cl.positional().empty() && cl.positional()[0] == "levels") return RunLevelsCommand(cl);
+  if (!cl.positional().empty() && cl.positional()[0] == "config") return RunConfigCommand(cl);
+  if (!cl.positional().empty()) {
+    std::fprintf(stderr, "twinfall: unknown command '%s'\n\n%s", cl.positional()[0].c_str(), kUsage);
+    return 2;
   }
   std::string error;
   uint64_t seed = static_cast<uint64_t>(cl.Integer("--seed", &error).value_or(1));
@@ -90,5 +97,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 1;
   }
-  return RunHeadless(cl, seed);
+  (void)seed;
+  // The remote parameters, as the loading scene gets them: server (or its cache) or a designer's file.
+  if (!LoadRemoteConfigForTools(cl, cl.ValueOr("--remote-config", ""), &error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 2;
+  }
+  if (!cl.Has("--headless")) std::printf("twinfall: no window yet; playing the headless demo\n");
+  return RunAutoplay(cl);
 }

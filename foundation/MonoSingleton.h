@@ -10,8 +10,9 @@ template <class T>
 class MonoSingleton : public engine::Component {
  public:
   static T* instance() {
-    if (T* t = s_instance.get()) return t;
     engine::Scene* scene = engine::Scene::Current();
+    // An instance of an older scene that is still alive is not this scene's.
+    if (T* t = s_instance.get(); t && &t->scene() == scene) return t;
     s_instance = scene ? scene->FindObjectOfType<T>() : nullptr;
     return s_instance.get();
   }

@@ -17,8 +17,9 @@ template <class T>
 class SingletonMono : public engine::Component {
  public:
   static T* instance() {
-    if (T* t = cache_.get()) return t;
     engine::Scene* scene = engine::Scene::Current();
+    // An instance of an older scene that is still alive is not this scene's.
+    if (T* t = cache_.get(); t && &t->scene() == scene) return t;
     if (!scene) return nullptr;
     T* found = scene->FindObjectOfType<T>();
     if (!found) found = scene->CreateGameObject("[@" + TypeName<T>() + "]")->template AddComponent<T>();

@@ -39,6 +39,18 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, std::string*
   return store;
 }
 
+std::unique_ptr<PrefStore> PrefStore::OpenReadOnly(const std::string& path, std::string* error) {
+  std::unique_ptr<PrefStore> store(new PrefStore());
+  store->path_ = path;
+  int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    if (error) *error = store->db_ ? sqlite3_errmsg(store->db_) : "cannot open preference store";
+    return nullptr;
+  }
+  sqlite3_busy_timeout(store->db_, 2000);
+  return store;
+}
+
 PrefStore::~PrefStore() {
   sqlite3_finalize(selectStmt_);
   sqlite3_finalize(upsertStmt_);
@@ -171,7 +183,8 @@ std::vector<PrefStore::Entry> PrefStore::All() {
 }
 
 PrefStore::Transaction::Transaction(PrefStore& store) : store_(&store) {
-  if (store_->transactionDepth_++ == 0) open_ = store_->Exec("BEGIN IMMEDIATE");
+  outermost_ = store_->transactionDepth_++ == 0;
+  if (outermost_) open_ = store_->Exec("BEGIN IMMEDIATE");
 }
 
 PrefStore::Transaction::~Transaction() {
@@ -181,7 +194,8 @@ PrefStore::Transaction::~Transaction() {
 
 bool PrefStore::Transaction::Commit() {
   if (!store_) return false;
-  bool ok = true;
+  // When BEGIN failed, the writes landed one by one: that is not an all-or-nothing commit.
+  bool ok = !outermost_ || open_;
   if (open_) ok = store_->Exec("COMMIT");
   if (!ok) store_->Exec("ROLLBACK");
   open_ = false;

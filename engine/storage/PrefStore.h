@@ -29,6 +29,8 @@ class PrefStore {
 
   // `path` is a file, or ":memory:". Null (and `error` set) when it cannot be opened.
   static std::unique_ptr<PrefStore> Open(const std::string& path, std::string* error = nullptr);
+  // An existing store for reading only (support tools); every write fails.
+  static std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path, std::string* error = nullptr);
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -59,6 +61,7 @@ class PrefStore {
 
    private:
     PrefStore* store_;
+    bool outermost_ = false;  // this one began the SQL transaction (or tried to)
     bool open_ = false;
   };
 

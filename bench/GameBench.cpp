@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/GameScene.h"
+#include "core/GameLogicController.h"
+#include "core/GameManager.h"
+#include "data/GameData.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// The whole frame (logic, tweens, physics) of a settled level of N pairs, with an
+// object held and turning, as in play.
+void BM_LevelFrame(benchmark::State& state) {
+  testing_support::HeadlessWorld world(3);
+  BuildGameScene(world.scene());
+  world.StepFrames(2);
+  int pairs = static_cast<int>(state.range(0));
+  GameData::SetCurrentLevel(9);  // a hard level: 110 pairs
+  GameLogicController::ObjectCountToSubtract = std::max(0, 110 - pairs);
+  GameManager::I()->StartNewLevel(false);
+  GameLogicController::ObjectCountToSubtract = 0;
+  for (int i = 0; i < 60 * 20 && GameManager::I()->IsSpawning(); ++i) world.StepFrames(1);
+  world.AdvanceSeconds(4);  // let the pile settle
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    world.StepFrames(1);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  ReportPercentiles(state, ms);
+  state.counters["objects"] = static_cast<double>(GameLogicController::I()->DragableObjects().size());
+}
+BENCHMARK(BM_LevelFrame)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// A full level of N pairs played by the bot, headless; sim_per_wall is simulated
+// seconds per wall-clock second.
+void BM_AutoplayLevel(benchmark::State& state) {
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    testing_support::HeadlessWorld storage;
+    AutoplayOptions o;
+    o.firstLevel = o.lastLevel = 10;  // level number 10: 110 pairs
+    o.seed = 4;
+    o.tapsPerSecond = 6;
+    double start = 0;
+    o.onSceneBuilt = [&start](engine::Scene& s) { start = s.time().time; };
+    o.afterLevel = [&simulated, &start](engine::Scene& s, const AutoplayResult&) { simulated += s.time().time - start; };
+    auto t0 = Clock::now();
+    auto results = RunAutoplayLevels(o, false);
+    wall += std::chrono::duration<double>(Clock::now() - t0).count();
+    benchmark::DoNotOptimize(results);
+  }
+  state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+}
+BENCHMARK(BM_AutoplayLevel)->Arg(110)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "core/AutoPlayer.h"
+
+#include <map>
+#include <vector>
+
+#include "core/DragableObject.h"
+#include "core/GameLogicController.h"
+#include "core/GameManager.h"
+#include "core/TutorialManager.h"
+#include "data/GameData.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+using engine::Vec2;
+
+namespace {
+// A bot that waits this long (simulated) without any visible pair tries a hint.
+constexpr int kIdleFramesBeforeHint = 90;
+}  // namespace
+
+void AutoPlayer::TapAt(Vec2 screen) {
+  scene().input().InjectPointer({engine::PointerPhase::Down, screen, 0});
+  downAt_ = screen;
+  pendingUp_ = 1;
+  ++taps_;
+  cooldown_ = 1.0f / skill_.tapsPerSecond;
+}
+
+bool AutoPlayer::ChoosePair() {
+  GameLogicController* logic = GameLogicController::I();
+  std::map<int, std::vector<DragableObject*>> visible;
+  for (DragableObject* d : logic->DragableObjects()) {
+    if (d->WillDestroy()) continue;
+    if (logic->VisibleScreenPoint(d)) visible[d->Index()].push_back(d);
+  }
+  for (auto& [index, list] : visible) {
+    if (list.size() < 2) continue;
+    first_ = list[0];
+    second_ = list[1];
+    if (skill_.errorRate > 0 && rng_.Value() < skill_.errorRate) {
+      for (auto& [other, olist] : visible)
+        if (other != index) {
+          second_ = olist[0];
+          break;
+        }
+    }
+    return true;
+  }
+  return false;
+}
+
+void AutoPlayer::Update() {
+  if (pendingUp_ > 0 && --pendingUp_ == 0) scene().input().InjectPointer({engine::PointerPhase::Up, downAt_, 0});
+  GameManager* gm = GameManager::I();
+  GameLogicController* logic = GameLogicController::I();
+  if (!gm || !logic || gm->IsSpawning() || pendingUp_ > 0) return;
+  TutorialManager* tut = TutorialManager::I();
+  if (tut && tut->IsTutorialBooster()) {
+    // The booster tutorial points at a button; press it as the player would.
+    if (tut->HintHighlighted) {
+      GameData::IncreaseHint(-1);
+      gm->OnHint();
+    } else {
+      GameData::IncreaseFreeze(-1);
+      gm->OnFreeze();
+    }
+    return;
+  }
+  if (gm->DisableTouch()) return;
+  cooldown_ -= engine::Time::deltaTime();
+  if (cooldown_ > 0) return;
+
+  if (phase_ == Phase::TapSecond) {
+    phase_ = Phase::Choose;
+    if (logic->CurrentDragableObject() == first_ && second_ && !second_->WillDestroy()) {
+      if (auto p = logic->VisibleScreenPoint(second_)) {
+        if (second_->Index() == first_->Index()) ++matches_;
+        TapAt(*p);
+        return;
+      }
+    }
+  }
+  if (ChoosePair()) {
+    idleFrames_ = 0;
+    if (auto p = logic->VisibleScreenPoint(first_)) {
+      TapAt(*p);
+      phase_ = Phase::TapSecond;
+    }
+    return;
+  }
+  if (++idleFrames_ >= kIdleFramesBeforeHint && gm->CanUseBooster() && GameData::GetHint() > 0) {
+    idleFrames_ = 0;
+    GameData::IncreaseHint(-1);
+    ++hints_;
+    gm->OnHint();
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/Constant.h"
+#include "engine/core/Math.h"
+#include "foundation/MonoSingleton.h"
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GameManager;
+
+// Keeps a level in progress across leaving the app, an ad or going home: the field
+// (every live object's pose and model number), the clock, the level's stars, the
+// pair count and the collected row go into one JSON record under "gameData", and
+// the home screen's Play rebuilds the level from it. A scene-wide singleton.
+//
+// The record is outside input when it is read back (an older build, a damaged or
+// edited store), so it is checked whole before anything on the field changes: a
+// record that fails the checks is dropped with a log line and a fresh level starts.
+class SaveLoadManager : public MonoSingleton<SaveLoadManager> {
+ public:
+  // ----- limits of a record that is accepted on reading. Each is far beyond what
+  // a real level writes, so no genuine record is ever refused.
+  // A full level of the largest pair count holds twice as many objects.
+  static constexpr int MAX_SAVED_OBJECTS = 2 * Constant::MAX_LEVEL_OBJECT_COUNT;
+  // One collected object per matched pair.
+  static constexpr int MAX_SAVED_COLLECTED = Constant::MAX_LEVEL_OBJECT_COUNT;
+  // The field is about 10 x 12 units around the origin; anything beyond this box
+  // is not a pose an object of the pile can have.
+  static constexpr float MAX_SAVED_COORDINATE = 1000;
+  // The engine writes angles in [0, 360); other writers may use (-180, 180].
+  static constexpr float MAX_SAVED_ANGLE = 3600;
+  // Clock values: a debug level has a day on the clock; continues and boosters
+  // add minutes.
+  static constexpr float MAX_SAVED_SECONDS = 1.0e6f;
+  static constexpr int MAX_SAVED_STARS = 1000000;
+  // A full record of MAX_SAVED_OBJECTS objects is about 50 KB of text.
+  static constexpr size_t MAX_RECORD_BYTES = 512 * 1024;
+
+  // The checked contents of a record.
+  struct SavedObject {
+    engine::Vec3 position;
+    engine::Vec3 rotation;  // local Euler angles, degrees
+    int index = 0;          // model number
+  };
+  struct Record {
+    float remainTime = 0;
+    float maxTime = 0;
+    int starCount = 0;
+    int objectCount = 0;
+    std::vector<SavedObject> dragableObjs;
+    std::vector<int> collectedObjects;  // model numbers, row order
+  };
+
+  void Start() override;
+
+  // Saves when a level of this run is under way and may be resumed.
+  void CheckAndSaveGame();
+  // Builds the record of the field as it is now and stores it.
+  void UpdateGameData();
+  // Stores the text of currentGameData as it is.
+  void SaveGame();
+  // No unfinished level any more.
+  void ClearSaveGame();
+  // currentGameData := the stored record, parsed.
+  void InitGameData();
+  // Rebuilds the level of currentGameData, or starts a fresh level when the record
+  // is refused.
+  void RestoreGame();
+
+  // Checks a parsed record against the limits above and a catalogue of
+  // `catalogueSize` models. Null, with the reason in `why`, when it is refused.
+  static std::optional<Record> ReadRecord(const nlohmann::ordered_json& data, int catalogueSize,
+                                          std::string* why);
+  // Parses stored text; a discarded value when it is too long or not JSON.
+  static nlohmann::ordered_json ParseText(const std::string& text);
+
+  nlohmann::ordered_json currentGameData = nlohmann::ordered_json::object();
+
+ private:
+  void StartFreshLevel(const std::string& why);
+  void ClearField();
+  void RestoreObjects(const Record& record, int startIndex);
+  void RestoreCollected(const Record& record, int startIndex);
+
+  GameManager* _gameManager = nullptr;
+  std::string readError_;  // why InitGameData could not even parse the stored text
+};
