@@ -14,6 +14,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "screens/ComboBar.h"
@@ -39,6 +43,9 @@ constexpr float kFloorTop = -0.6f;
 constexpr float kWallThickness = 4.3f;
 constexpr float kWallHeight = 24;
 constexpr float kWallLength = 80;
+// The visible floor, a little larger than the widest screen sees.
+constexpr float kTrayWidth = 24;
+constexpr float kTrayDepth = 24;
 
 GameObject* Wall(Scene& scene, const char* name, Vec3 size) {
   GameObject* w = scene.CreateGameObject(name);
@@ -56,14 +63,22 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   cam->transform().SetEulerAngles({90, 0, 0});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = options.fieldOfView;
+  camera->backgroundColor = engine::Color::Hex(0x7f8fb8);
 
+  // From the upper left, so shadows fall down and to the right of each toy.
   GameObject* light = scene.CreateGameObject("Directional Light");
-  light->transform().SetEulerAngles({60, -30, 0});
+  light->transform().SetEulerAngles({58, 152, 0});
   light->AddComponent<engine::Light>();
 
+  // The floor: a soft lilac tray the objects rest on, and the body they rest on.
   GameObject* floor = scene.CreateGameObject("Floor");
   floor->transform().SetPosition({0, kFloorTop - 1, 0});
   floor->AddComponent<engine::BoxCollider>()->SetSize({kWallLength, 2, kWallLength});
+  GameObject* tray = scene.CreateGameObject("FloorSurface");
+  tray->transform().SetPosition({0, kFloorTop, 0});
+  tray->AddComponent<engine::MeshFilter>(engine::Mesh::Create(engine::Primitives::GradientPlane(
+      kTrayWidth, kTrayDepth, 16, 28, engine::Color::Hex(0xf4ecff), engine::Color::Hex(0xb9b3e6))));
+  tray->AddComponent<engine::MeshRenderer>()->castShadows = false;
 
   GameObject* top = Wall(scene, "TopBoundary", {kWallLength, kWallHeight, kWallThickness});
   GameObject* bot = Wall(scene, "BotBoundary", {kWallLength, kWallHeight, kWallThickness});

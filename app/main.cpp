@@ -8,6 +8,9 @@
 #include "app/ConfigCommand.h"
 #include "app/DataCommand.h"
 #include "app/LevelsCommand.h"
+#ifdef TWINFALL_HAS_WINDOW
+#include "app/WindowGame.h"
+#endif
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
@@ -35,7 +38,16 @@ const char* kUsage =
     "  --device NAME        phone, notch or tablet (default phone)\n"
     "  --settings FILE      settings file (default <data dir>/settings.json)\n"
     "  --remote-config FILE designer's remote configuration document instead of the server\n"
-    "  --verbose            show the game's log on stderr\n";
+    "  --verbose            show the game's log on stderr\n"
+    "\n"
+    "In the window:\n"
+    "  --level N            start at level number N (default: the player's level)\n"
+    "  --resume             resume the unfinished level, if one is stored\n"
+    "  --screenshot FILE    write the frame at --after SECONDS of simulated time to FILE and exit\n"
+    "  --after SECONDS      simulated time of the screenshot (default 3)\n"
+    "  --hold               hold an object once the pile has settled (for outline pictures)\n"
+    "  --size WxH           window size in pixels (default: half the device's)\n"
+    "  --msaa N             multisampling (0 off)\n";
 
 // The player's data folder and preference store, installed for the whole run.
 struct PlayerStorage {
@@ -103,6 +115,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
-  if (!cl.Has("--headless")) std::printf("twinfall: no window yet; playing the headless demo\n");
+  if (!cl.Has("--headless")) {
+#ifdef TWINFALL_HAS_WINDOW
+    bool noWindow = false;
+    int code = RunGameWindow(cl, noWindow);
+    if (!noWindow || cl.Has("--screenshot")) return code;
+    std::printf("twinfall: no window could be opened; playing the headless demo instead\n");
+#else
+    std::printf("twinfall: built without a window; playing the headless demo\n");
+#endif
+  }
   return RunAutoplay(cl);
 }

@@ -21,13 +21,17 @@ std::filesystem::path AssetPaths::ExecutableDir() {
   return exe.parent_path();
 }
 
+// A folder named "assets" is the game's only if it holds the model packs: build trees
+// have folders of that name too (the asset tests' own).
+static bool IsAssetsFolder(const std::filesystem::path& dir) { return IsDirectory(dir / "Packs"); }
+
 std::filesystem::path AssetPaths::FindRoot(const char* envValue,
                                            const std::filesystem::path& exeDir,
                                            const std::filesystem::path& currentDir) {
   if (envValue != nullptr && envValue[0] != '\0') return std::filesystem::path(envValue);
   if (!exeDir.empty()) {
     for (std::filesystem::path dir = exeDir;; dir = dir.parent_path()) {
-      if (IsDirectory(dir / "assets")) return dir / "assets";
+      if (IsAssetsFolder(dir / "assets")) return dir / "assets";
       if (dir == dir.parent_path() || dir.parent_path().empty()) break;
     }
   }

@@ -3,13 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
+// clang-format off
 #include <ft2build.h>
+#include FT_FREETYPE_H
+// clang-format on
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
-#include FT_FREETYPE_H
 
 namespace engine {
 

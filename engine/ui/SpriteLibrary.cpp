@@ -5,11 +5,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextSpriteAsset.h"
 
+// clang-format off
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
+// clang-format on
 
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -6,10 +6,13 @@
 
 #include "tools/uiart/Catalogue.h"
 
+// clang-format off
+#include <nlohmann/json.hpp>
+// clang-format on
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
 

@@ -32,19 +32,16 @@ std::unique_ptr<PrefStore> PlayerStore(int level = kLevel) {
   return store;
 }
 
-// Home screen's Play with `record` stored; returns the keys other than the record
-// once the level has started and landed.
-std::vector<std::string> PlayWith(PrefStore& store, const std::string* record,
-                                  testing_support::LogRecorder** logs,
-                                  std::unique_ptr<GameSession>& session) {
-  session = std::make_unique<GameSession>(store, 5);
+// Home screen's Play with `record` stored (none when null), run until the level
+// has started and landed.
+std::unique_ptr<GameSession> PlayWith(PrefStore& store, const std::string* record) {
+  auto session = std::make_unique<GameSession>(store, 5);
   if (record) GameData::SaveGame(*record);
   GameLogicController::ObjectCountToSubtract = LevelHelper::GetObjectCountByLevel(kLevel) - kFreshPairs;
   session->gm->OnPlayClicked();
   GameLogicController::ObjectCountToSubtract = 0;
   EXPECT_TRUE(session->WaitSpawned(0.2));
-  if (logs) *logs = &session->world.logs();
-  return saveload_test::OtherKeys(store);
+  return session;
 }
 
 std::string Objects(int count, const std::string& entry) {
@@ -58,9 +55,9 @@ const std::string kGood = R"({"posx":0.5,"posy":0.6,"posz":0.5,"rotx":0,"roty":9
 // A refused record changes nothing but itself: the level starts as it would with
 // no record at all.
 TEST(SaveLoadBadInput, ARefusedRecordStartsAFreshLevelAndTouchesNoOtherKey) {
-  std::unique_ptr<GameSession> control;
   auto controlStore = PlayerStore();
-  std::vector<std::string> expectedKeys = PlayWith(*controlStore, nullptr, nullptr, control);
+  std::unique_ptr<GameSession> control = PlayWith(*controlStore, nullptr);
+  const std::vector<std::string> expectedKeys = saveload_test::OtherKeys(*controlStore);
   const size_t freshObjects = control->Live().size();
   const float freshTime = control->clock->RemainTime();
   ASSERT_EQ(freshObjects, 2u * kFreshPairs);
@@ -105,13 +102,11 @@ TEST(SaveLoadBadInput, ARefusedRecordStartsAFreshLevelAndTouchesNoOtherKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto store = PlayerStore(c.level);
-    std::unique_ptr<GameSession> s;
-    testing_support::LogRecorder* logs = nullptr;
-    std::vector<std::string> keys = PlayWith(*store, &c.record, &logs, s);
-    EXPECT_TRUE(logs->ContainsSubstring(kRefused));
+    std::unique_ptr<GameSession> s = PlayWith(*store, &c.record);
+    EXPECT_TRUE(s->world.logs().ContainsSubstring(kRefused));
     EXPECT_FALSE(GameData::HasSaveGame());
     if (c.level != kLevel) continue;  // a different level starts differently; the rest is shown above
-    EXPECT_EQ(keys, expectedKeys);
+    EXPECT_EQ(saveload_test::OtherKeys(*store), expectedKeys);
     EXPECT_EQ(s->Live().size(), freshObjects);
     EXPECT_EQ(s->gm->ObjectCount(), kFreshPairs);
     EXPECT_EQ(s->clock->RemainTime(), freshTime);
@@ -287,17 +282,16 @@ TEST(SaveLoadBadInput, FuzzedRecordsAreRefusedOrRestoredCleanly) {
     ++inScene;
     SCOPED_TRACE(text.substr(0, 200));
     auto store = PlayerStore();
-    std::unique_ptr<GameSession> s;
-    testing_support::LogRecorder* logs = nullptr;
-    PlayWith(*store, &text, &logs, s);
+    std::unique_ptr<GameSession> s = PlayWith(*store, &text);
+    const testing_support::LogRecorder& logs = s->world.logs();
     if (record) {
       ++inSceneAccepted;
-      EXPECT_FALSE(logs->ContainsSubstring(kRefused));
+      EXPECT_FALSE(logs.ContainsSubstring(kRefused));
       size_t n = record->dragableObjs.size();
       EXPECT_TRUE(s->Live().size() == n || s->logic->IsComplete());
     } else {
       // An empty text is no record at all: the level starts without a word.
-      EXPECT_EQ(logs->ContainsSubstring(kRefused), !text.empty());
+      EXPECT_EQ(logs.ContainsSubstring(kRefused), !text.empty());
       EXPECT_EQ(s->Live().size(), 2u * kFreshPairs);
     }
   }

@@ -111,10 +111,12 @@ TEST(SaveLoadCrash, KilledWhileSavingLeavesARecordThatRestoresOrNone) {
       PlayAndSaveForever(root, kill + 1, fds[1], last);
     }
     close(fds[1]);
-    // Mostly killed while saving; one time in five at any moment, restoring included.
-    bool anyMoment = random() % 5 == 0;
-    Report first{};
-    ssize_t got = anyMoment ? 0 : read(fds[0], &first, sizeof first);
+    // Mostly killed while saving, once a first save has finished however slow the
+    // machine is; one time in five at any moment, restoring included.
+    const bool anyMoment = !last && random() % 5 == 0;
+    std::vector<Report> reports(anyMoment ? 0 : last ? 1 : 2);  // Ready, then the first Saved
+    bool gotAll = true;
+    for (Report& r : reports) gotAll = gotAll && read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
     if (!last) {
       std::this_thread::sleep_for(std::chrono::microseconds(random() % (anyMoment ? 40000 : 8000)));
       ::kill(child, SIGKILL);
@@ -126,12 +128,8 @@ TEST(SaveLoadCrash, KilledWhileSavingLeavesARecordThatRestoresOrNone) {
     } else {
       ASSERT_FALSE(WIFEXITED(status)) << "the child failed with code " << WEXITSTATUS(status);
     }
-    if (!anyMoment) {
-      ASSERT_EQ(got, static_cast<ssize_t>(sizeof first));
-    }
+    ASSERT_TRUE(gotAll);
     // Every save the child finished; a killed one may have stored one more.
-    std::vector<Report> reports;
-    if (!anyMoment) reports.push_back(first);
     for (Report r; read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);) reports.push_back(r);
     close(fds[0]);
     int finished = known;

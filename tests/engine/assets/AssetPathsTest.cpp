@@ -45,7 +45,7 @@ TEST(AssetPaths, RefusesNamesThatCouldLeaveTheAssetsFolder) {
 TEST(AssetPaths, FindsTheFolderFromTheEnvironmentThenTheExecutableThenTheCurrentFolder) {
   const fs::path root = fs::path(TWINFALL_BINARY_DIR) / "tmp" / "test_engine_assets" / "paths";
   fs::remove_all(root);
-  fs::create_directories(root / "repo/assets");
+  fs::create_directories(root / "repo/assets/Packs");
   fs::create_directories(root / "repo/build/app");
   const fs::path exeDir = root / "repo/build/app";
 
@@ -54,8 +54,11 @@ TEST(AssetPaths, FindsTheFolderFromTheEnvironmentThenTheExecutableThenTheCurrent
   EXPECT_EQ(AssetPaths::FindRoot("", exeDir, "/cwd"), root / "repo/assets");
   EXPECT_EQ(AssetPaths::FindRoot(nullptr, exeDir, "/cwd"), root / "repo/assets");
   // The nearest folder wins: a copy beside the executable beats the repository's.
-  fs::create_directories(exeDir / "assets");
+  fs::create_directories(exeDir / "assets" / "Packs");
   EXPECT_EQ(AssetPaths::FindRoot(nullptr, exeDir, "/cwd"), exeDir / "assets");
+  // A build folder named "assets" without the packs is not the game's.
+  fs::remove_all(exeDir / "assets" / "Packs");
+  EXPECT_EQ(AssetPaths::FindRoot(nullptr, exeDir, "/cwd"), root / "repo/assets");
   // A file named "assets" is not the folder.
   fs::remove_all(exeDir / "assets");
   fs::create_directories(root / "repo/build");

@@ -9,10 +9,18 @@
 #include "engine/ui/UiSystem.h"
 #include "tests/support/HeadlessWorld.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace ui_test {
+
+// The game's art and sounds come from the source tree's assets folder. (Found by name the
+// search could stop at a build folder called "assets" beside the test programs.)
+inline const bool kAssetsFromSourceTree = [] {
+  setenv("TWINFALL_ASSETS", TWINFALL_SOURCE_DIR "/assets", 0);
+  return true;
+}();
 
 // Builds small UI trees in a fresh headless world.
 class UiWorld {

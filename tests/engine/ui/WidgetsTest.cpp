@@ -7,11 +7,15 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputShield.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/ShinyEffect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
 #include "tests/engine/ui/UiTestKit.h"
 
@@ -116,6 +120,41 @@ TEST_F(WidgetsTest, ImagesBecomeRectsSpritesSlicesAndFills) {
   EXPECT_EQ(bar->rectTransform().sizeDelta(), (Vec2{32, 8}));
 }
 
+TEST_F(WidgetsTest, AStretchableFilledBarGrowsWithItsEndsWhole) {
+  Image* bar = MakeImage("bar", root, {0, 0}, {400, 24});
+  bar->sprite = TestSprite(96, 48, {24, 23, 24, 23});
+  bar->type = ImageType::Filled;
+  bar->SetFillAmount(0.5f);
+  auto cmds = Draw();
+  ASSERT_EQ(cmds.size(), 9u);  // sliced, not cut
+  float left = 1e9f, right = -1e9f;
+  for (auto& c : cmds) {
+    left = std::min(left, c.rect.x);
+    right = std::max(right, c.rect.xMax());
+    EXPECT_EQ(c.imageStyle.fill, ImageFill::None);
+  }
+  EXPECT_NEAR(left, 340, 1e-3f);
+  EXPECT_NEAR(right - left, 200, 1e-3f);
+  EXPECT_NEAR(cmds[0].rect.width, 12, 1e-3f);  // the rounded end at its own size
+}
+
+TEST_F(WidgetsTest, RawImagesShowTheirTexturePartAndTurnedElementsKeepSizeAndCentre) {
+  RectTransform* rt =
+      MakeRect("raw", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 100});
+  auto* raw = rt->gameObject().AddComponent<RawImage>();
+  raw->texture = Texture::Create(8, 8, TextureFormat::RGBA8);
+  raw->uvRect = {0.25f, 0, 0.5f, 1};
+  rt->transform().SetLocalEulerAngles({0, 0, 30});
+  auto cmds = Draw();
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].kind, Draw2D::Kind::Image);
+  EXPECT_EQ(cmds[0].imageStyle.uv, (Rect{0.25f, 0, 0.5f, 1}));
+  // The 2D list draws upright rectangles: a turned element is drawn unturned.
+  EXPECT_NEAR(cmds[0].rect.width, 200, 1e-3f);
+  EXPECT_NEAR(cmds[0].rect.center().x, 640, 1e-3f);
+  EXPECT_NEAR(cmds[0].rect.center().y, 960, 1e-3f);
+}
+
 TEST_F(WidgetsTest, ShadowsFollowTheirSwitchAndGroupsFadeEverything) {
   Image* icon = MakeImage("icon", root, {0, 0}, {100, 100});
   icon->sprite = TestSprite(200, 200);
@@ -215,6 +254,21 @@ TEST_F(WidgetsTest, AShineSweepsOnceAcrossItsElement) {
   world.StepFrames(60);
   EXPECT_FALSE(shine->isPlaying());
   EXPECT_EQ(Draw().size(), 1u);
+}
+
+TEST_F(WidgetsTest, TheFactoryBuildsElementsWithTheGamesArt) {
+  RectTransform* full = UiFactory::CreateStretched(root, "backdrop");
+  EXPECT_EQ(full->worldRect(), (Rect{0, 0, 1080, 1920}));
+  Image* coin = UiFactory::CreateImage(&full->gameObject(), "coin", "coin", {0, 0}, {96, 96});
+  ASSERT_NE(coin->sprite, nullptr);
+  EXPECT_EQ(coin->sprite->name, "coin");
+  Text* label =
+      UiFactory::CreateText(&full->gameObject(), "label", "关卡1", 40, {0, -100}, {300, 60});
+  EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+  EXPECT_EQ(label->rectTransform().worldRect(), (Rect{390, 830, 300, 60}));
+  InputShield* shield = UiFactory::CreateShield(root);
+  EXPECT_FALSE(shield->blocking());
+  EXPECT_EQ(shield->rectTransform().worldRect(), (Rect{0, 0, 1080, 1920}));
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+class CommandLine;
+
+// The game in a window (SDL2, OpenGL ES 3.0, OpenAL sound, controller rumble), or,
+// with --screenshot FILE --after SECONDS, one frame at that simulated time written
+// to a PNG. Returns the exit code; `noWindow` is set when no window could be opened.
+int RunGameWindow(const CommandLine& cl, bool& noWindow);
