@@ -12,6 +12,7 @@
 #include "core/TutorialManager.h"
 #include "core/WallManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -72,8 +73,8 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
 
   // The floor: a soft lilac tray the objects rest on, and the body they rest on.
   GameObject* floor = scene.CreateGameObject("Floor");
-  floor->transform().SetPosition({0, kFloorTop - 1, 0});
-  floor->AddComponent<engine::BoxCollider>()->SetSize({kWallLength, 2, kWallLength});
+  floor->transform().SetPosition({0, kFloorTop, 0});
+  floor->AddComponent<engine::PlaneCollider>();
   GameObject* tray = scene.CreateGameObject("FloorSurface");
   tray->transform().SetPosition({0, kFloorTop, 0});
   tray->AddComponent<engine::MeshFilter>(engine::Mesh::Create(engine::Primitives::GradientPlane(

@@ -149,7 +149,8 @@ TEST_F(SpawnTest, AnObjectThatFellOutIsPutBackAfterTheNextMatch) {
   StartLevel(2);
   WaitSpawned();
   DragableObject* lost = Live().front();
-  lost->transform().SetPosition({0, -20, 0});
+  // Pushed over the right wall: it lands outside the field.
+  lost->transform().SetPosition({WallManager::I()->RightLimit() + 5, 1, 0});
   ASSERT_TRUE(lost->IsOut());
   world.AdvanceSeconds(0.2);
   EXPECT_TRUE(lost->IsOut());  // nothing puts it back before a match
@@ -157,7 +158,7 @@ TEST_F(SpawnTest, AnObjectThatFellOutIsPutBackAfterTheNextMatch) {
   world.AdvanceSeconds(1.0);
   if (!lost->WillDestroy()) {
     EXPECT_FALSE(lost->IsOut());
-    EXPECT_GT(lost->transform().position().y, -1.0f);
+    EXPECT_LT(lost->transform().position().x, WallManager::I()->RightLimit());
   }
 }
 

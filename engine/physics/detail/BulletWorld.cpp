@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/detail/Convert.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -68,6 +69,7 @@ BulletWorld::BulletWorld() {
   // Sleeping bodies keep their boxes; moved static and kinematic ones are refreshed by hand.
   world_->setForceUpdateAllAabbs(false);
   world_->getSolverInfo().m_numIterations = DEFAULT_SOLVER_ITERATIONS;
+  gDeactivationTime = DEACTIVATION_TIME;
 }
 
 BulletWorld::~BulletWorld() {
@@ -102,7 +104,10 @@ Body& BulletWorld::GetOrCreateBody(GameObject& object) {
 
 void BulletWorld::DestroyBodyIfUnused(Body& body) {
   if (body.rigidbody || !body.colliders.empty()) return;
-  if (body.inWorld) world_->removeRigidBody(body.bt.get());
+  if (body.inWorld) {
+    WakeTouching(body);  // what rested on it must not stay asleep in the air
+    world_->removeRigidBody(body.bt.get());
+  }
   std::erase(pending_, &body);
   byObject_.erase(body.object);
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == &body; });
@@ -186,6 +191,8 @@ void BulletWorld::ResolveShape(Body& body) {
     Vec3 s = Vec3::Scale(box->size(), scale);
     body.shape = shapes_.Box({std::fabs(s.x) / 2, std::fabs(s.y) / 2, std::fabs(s.z) / 2});
     body.offset = Vec3::Scale(box->center(), scale);
+  } else if (dynamic_cast<PlaneCollider*>(c)) {
+    body.shape = shapes_.Plane();
   } else if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
     if (mesh->sharedMesh()) {
       body.shape = shapes_.Hull(mesh->sharedMesh(), scale);
@@ -290,7 +297,11 @@ bool BulletWorld::ApplyPending() {
     b.pending = false;
     if (b.needsShape) ResolveShape(b);
     Configure(b);
-    if (b.inWorld) world_->removeRigidBody(b.bt.get());
+    if (b.inWorld) {
+      // Its shape, kind or filter may have changed: bodies resting on it wake and find out.
+      WakeTouching(b);
+      world_->removeRigidBody(b.bt.get());
+    }
     b.inWorld = false;
     Place(b, true);
     world_->addRigidBody(b.bt.get(), GroupOf(b), MaskOf(b));

@@ -34,6 +34,8 @@ class BulletWorld {
   // pile is one island and sleeps only when every piece in it is calm.
   static constexpr float LINEAR_SLEEP_THRESHOLD = 0.8f;   // units / s
   static constexpr float ANGULAR_SLEEP_THRESHOLD = 1.0f;  // rad / s
+  // Seconds a body must stay below those speeds before it may sleep.
+  static constexpr float DEACTIVATION_TIME = 0.5f;
   static constexpr int DEFAULT_SOLVER_ITERATIONS = 10;  // 8 left piles settling ~40% longer
 
   BulletWorld();

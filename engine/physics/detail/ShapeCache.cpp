@@ -1,5 +1,7 @@
 #include "engine/physics/detail/ShapeCache.h"
 
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
+
 #include "engine/physics/detail/Convert.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -60,6 +62,11 @@ std::shared_ptr<btCollisionShape> ShapeCache::Box(Vec3 half) {
   std::shared_ptr<btCollisionShape> shape = box;
   boxes_[key] = shape;
   return shape;
+}
+
+std::shared_ptr<btCollisionShape> ShapeCache::Plane() {
+  if (!plane_) plane_ = std::make_shared<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+  return plane_;
 }
 
 void ShapeCache::SweepIfDue() {

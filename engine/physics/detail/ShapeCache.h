@@ -25,6 +25,8 @@ class ShapeCache {
 
   std::shared_ptr<btCollisionShape> Hull(const std::shared_ptr<const ConvexMesh>& mesh, Vec3 scale);
   std::shared_ptr<btCollisionShape> Box(Vec3 halfExtents);
+  // The up-facing plane through the origin, shared by every plane collider.
+  std::shared_ptr<btCollisionShape> Plane();
   // Shapes alive (in use by at least one body).
   int LiveCount() const;
 
@@ -32,6 +34,7 @@ class ShapeCache {
   using HullKey = std::tuple<const ConvexMesh*, float, float, float>;
   using BoxKey = std::tuple<float, float, float>;
   void SweepIfDue();
+  std::shared_ptr<btCollisionShape> plane_;
 
   std::map<HullKey, std::weak_ptr<btCollisionShape>> hulls_;
   std::map<BoxKey, std::weak_ptr<btCollisionShape>> boxes_;

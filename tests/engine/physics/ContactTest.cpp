@@ -80,6 +80,8 @@ TEST_F(ContactTest, DisabledCollidersAndInactiveObjectsLeaveContactsAndQueries) 
   GameObject* box = DynamicBox("Box", {0, 3, 0});
   world.AdvanceSeconds(2);
   ASSERT_NEAR(Pos(box).y, 2.6f, 0.02f);
+  // Asleep on the shelf: taking the shelf away must still wake it.
+  EXPECT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
   RaycastHit hit;
   ASSERT_TRUE(physics().Raycast({{0.8f, 10, 0.8f}, Vec3::Down()}, hit));
   EXPECT_EQ(hit.gameObject, shelf);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/PlaneCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <cmath>
@@ -25,6 +26,26 @@ TEST_F(RigidbodyTest, DroppedBodiesComeToRestOnTheFloorAndSleep) {
   EXPECT_TRUE(Body(box).IsSleeping());
   EXPECT_TRUE(Body(hull).IsSleeping());
   EXPECT_EQ(physics().stats().awakeBodies, 0);
+}
+
+TEST_F(RigidbodyTest, APlaneFloorHoldsAPileAndPushesBackWhatWasPutUnderIt) {
+  GameObject* plane = scene().CreateGameObject("Floor");
+  plane->transform().SetPosition({0, -0.6f, 0});
+  plane->AddComponent<PlaneCollider>();
+  auto mesh = ConvexMesh::Create(RoundedBoxCloud(1.0f / 27.5f));
+  std::vector<GameObject*> hulls;
+  for (int i = 0; i < 12; ++i)
+    hulls.push_back(DynamicHull("Hull", {(i % 4) * 1.3f - 2, 1.0f + i * 0.3f, (i / 4) * 1.3f - 1}, mesh,
+                                {33, 11.55f, 33}));
+  GameObject* under = DynamicBox("Under", {6, -3, 0});
+  world.AdvanceSeconds(5);
+  for (GameObject* h : hulls) EXPECT_GT(Pos(h).y, -0.6f + 0.1f) << "rests on the plane, not in it";
+  EXPECT_GT(Pos(under).y, -0.6f);  // pushed back up from 2.4 units under it, centre above the floor
+  EXPECT_EQ(physics().stats().awakeBodies, 0);
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({{6, 10, 4}, Vec3::Down()}, hit));
+  EXPECT_EQ(hit.gameObject, plane);
+  EXPECT_NEAR(hit.point.y, -0.6f, 1e-3);
 }
 
 struct ConstraintCase {
