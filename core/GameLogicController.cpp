@@ -364,12 +364,13 @@ bool GameLogicController::WillLoopObject() {
 
 GameObject* GameLogicController::TemplateFor(int m, const std::vector<GameObject*>& mainList,
                                              const std::vector<GameObject*>& newList, int startIndex) {
-  int t = static_cast<int>(newList.size());
-  int p = static_cast<int>(mainList.size());
+  int64_t t = static_cast<int64_t>(newList.size());
+  int64_t p = static_cast<int64_t>(mainList.size());
+  if (m < 0) return nullptr;
   if (t > 0 && m < t) return newList[static_cast<size_t>(m)];
   if (p == 0) return nullptr;
-  int k = t > 0 ? m + startIndex - t : m + startIndex;
-  k %= p;
+  // 64-bit: a stored start index near the int range must not overflow into a wrong model.
+  int64_t k = (t > 0 ? m + static_cast<int64_t>(startIndex) - t : m + static_cast<int64_t>(startIndex)) % p;
   if (k < 0) k += p;
   return mainList[static_cast<size_t>(k)];
 }

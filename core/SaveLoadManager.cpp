@@ -105,13 +105,34 @@ bool ReadObject(const Json& entry, int catalogueSize, SaveLoadManager::SavedObje
   }
   const double c = SaveLoadManager::MAX_SAVED_COORDINATE;
   const double a = SaveLoadManager::MAX_SAVED_ANGLE;
-  return ReadFloat(entry, "posx", -c, c, &out->position.x, why) &&
-         ReadFloat(entry, "posy", -c, c, &out->position.y, why) &&
-         ReadFloat(entry, "posz", -c, c, &out->position.z, why) &&
-         ReadFloat(entry, "rotx", -a, a, &out->rotation.x, why) &&
-         ReadFloat(entry, "roty", -a, a, &out->rotation.y, why) &&
-         ReadFloat(entry, "rotz", -a, a, &out->rotation.z, why) &&
-         ReadInt(entry, "index", 0, catalogueSize - 1, &out->index, why);
+  bool ok = ReadFloat(entry, "posx", -c, c, &out->position.x, why) &&
+            ReadFloat(entry, "posy", -c, c, &out->position.y, why) &&
+            ReadFloat(entry, "posz", -c, c, &out->position.z, why) &&
+            ReadFloat(entry, "rotx", -a, a, &out->rotation.x, why) &&
+            ReadFloat(entry, "roty", -a, a, &out->rotation.y, why) &&
+            ReadFloat(entry, "rotz", -a, a, &out->rotation.z, why) &&
+            ReadInt(entry, "index", 0, catalogueSize - 1, &out->index, why);
+  if (!ok) return false;
+  // The optional exact rotation: all four parts, a unit quaternion, or the entry is refused.
+  const char* parts[] = {"quatx", "quaty", "quatz", "quatw"};
+  int present = 0;
+  for (const char* p : parts) present += entry.contains(p);
+  if (present == 0) return true;
+  engine::Quat q;
+  float* fields[] = {&q.x, &q.y, &q.z, &q.w};
+  for (int i = 0; i < 4; ++i) {
+    if (!entry.contains(parts[i])) {
+      *why = std::string("\"") + parts[i] + "\" is missing";
+      return false;
+    }
+    if (!ReadFloat(entry, parts[i], -1.0001, 1.0001, fields[i], why)) return false;
+  }
+  if (std::fabs(engine::Quat::Dot(q, q) - 1.0f) > 1e-3f) {
+    *why = "the rotation is not a unit quaternion";
+    return false;
+  }
+  out->exactRotation = q;
+  return true;
 }
 
 }  // namespace
@@ -153,13 +174,18 @@ void SaveLoadManager::UpdateGameData() {
       engine::Transform& t = d->transform();
       Vec3 p = t.position();
       Vec3 r = t.localEulerAngles();
+      engine::Quat q = t.localRotation();
       objects.push_back(Json{{"posx", Widen(p.x)},
                              {"posy", Widen(p.y)},
                              {"posz", Widen(p.z)},
                              {"rotx", Widen(r.x)},
                              {"roty", Widen(r.y)},
                              {"rotz", Widen(r.z)},
-                             {"index", d->Index()}});
+                             {"index", d->Index()},
+                             {"quatx", Widen(q.x)},
+                             {"quaty", Widen(q.y)},
+                             {"quatz", Widen(q.z)},
+                             {"quatw", Widen(q.w)}});
     }
     if (!objects.empty()) data["dragableObjs"] = std::move(objects);
   }
@@ -280,7 +306,10 @@ void SaveLoadManager::RestoreObjects(const Record& record, int startIndex) {
     if (!d) continue;
     engine::Transform& t = d->transform();
     t.SetPosition(o.position);
-    t.SetLocalEulerAngles(o.rotation);
+    if (o.exactRotation)
+      t.SetLocalRotation(*o.exactRotation);
+    else
+      t.SetLocalEulerAngles(o.rotation);
     d->InitStep2(o.position, nullptr, false, 0, false);
     d->UpdateConstraints();
   }

@@ -45,6 +45,9 @@ class SaveLoadManager : public MonoSingleton<SaveLoadManager> {
     engine::Vec3 position;
     engine::Vec3 rotation;  // local Euler angles, degrees
     int index = 0;          // model number
+    // The exact rotation, which Euler angles cannot carry bit for bit; records without it
+    // (older ones) are restored from the angles.
+    std::optional<engine::Quat> exactRotation;
   };
   struct Record {
     float remainTime = 0;

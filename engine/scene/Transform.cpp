@@ -17,8 +17,14 @@ void Transform::SetLocalPosition(Vec3 p) {
   Touch();
 }
 
+// A rotation that is already of unit length is kept bit for bit (saved and restored
+// poses must match exactly); others are normalised.
+static Quat Unit(const Quat& q) {
+  return std::fabs(Quat::Dot(q, q) - 1.0f) < 1e-6f ? q : q.Normalized();
+}
+
 void Transform::SetLocalRotation(const Quat& q) {
-  localRotation_ = q.Normalized();
+  localRotation_ = Unit(q);
   Touch();
 }
 
@@ -46,7 +52,7 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quat& q) {
-  localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+  localRotation_ = parent_ ? Unit(parent_->rotation().Inverse() * q) : Unit(q);
   Touch();
 }
 

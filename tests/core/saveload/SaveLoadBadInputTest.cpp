@@ -85,6 +85,8 @@ TEST(SaveLoadBadInput, ARefusedRecordStartsAFreshLevelAndTouchesNoOtherKey) {
       {"a position beyond the double range", Objects(1, R"({"posx":1e999,"index":1})")},
       {"a position far outside the field", Objects(1, R"({"posz":-5000,"index":1})")},
       {"an angle of 1e30 degrees", Objects(1, R"({"roty":1e30,"index":1})")},
+      {"half an exact rotation", Objects(1, R"({"quatx":0,"quaty":0.7071,"index":1})")},
+      {"an exact rotation that is not unit", Objects(1, R"({"quatx":0,"quaty":0,"quatz":0,"quatw":0.5,"index":1})")},
       {"NaN written as a word", Objects(1, R"({"posx":NaN,"index":1})")},
       {"one object more than a level can hold", Objects(SaveLoadManager::MAX_SAVED_OBJECTS + 1, kGood)},
       {"a million objects", Objects(1000000, "{}")},

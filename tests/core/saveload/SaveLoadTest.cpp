@@ -17,12 +17,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Angles from [0, 360) compared the short way round.
-float AngleGap(float a, float b) {
-  float d = std::fmod(std::fabs(a - b), 360.0f);
-  return std::min(d, 360.0f - d);
-}
-
 // A level is played for a while, the app goes to the background, and a new scene
 // over the same store resumes it from the home screen's Play.
 TEST(SaveLoadRoundTrip, AFreshSceneRestoresThePileExactly) {
@@ -63,6 +57,8 @@ TEST(SaveLoadRoundTrip, AFreshSceneRestoresThePileExactly) {
     for (size_t k = 0; k < before.objects.size(); ++k) {
       EXPECT_TRUE(SameBits(record->dragableObjs[k].position, before.objects[k].position)) << k;
       EXPECT_TRUE(SameBits(record->dragableObjs[k].rotation, before.objects[k].euler)) << k;
+      ASSERT_TRUE(record->dragableObjs[k].exactRotation.has_value());
+      EXPECT_TRUE(SameBits(*record->dragableObjs[k].exactRotation, before.objects[k].rotation)) << k;
     }
 
     GameSession b(*store, 99);
@@ -75,11 +71,7 @@ TEST(SaveLoadRoundTrip, AFreshSceneRestoresThePileExactly) {
       EXPECT_EQ(r.index, o.index);
       EXPECT_EQ(r.name, o.name);
       EXPECT_TRUE(SameBits(r.position, o.position));
-      // Stored as Euler angles: the restored rotation is the one those angles give a transform.
-      EXPECT_TRUE(SameBits(r.rotation, engine::Quat::Euler(o.euler).Normalized()));
-      EXPECT_LT(
-          AngleGap(r.euler.x, o.euler.x) + AngleGap(r.euler.y, o.euler.y) + AngleGap(r.euler.z, o.euler.z),
-          1e-2f);
+      EXPECT_TRUE(SameBits(r.rotation, o.rotation));  // exact, through the stored quaternion
     }
     EXPECT_EQ(saveload_test::Bits(after.remainTime), saveload_test::Bits(before.remainTime));
     EXPECT_EQ(saveload_test::Bits(after.maxTime), saveload_test::Bits(before.maxTime));
@@ -166,7 +158,9 @@ TEST(SaveLoadSaving, TheRecordHoldsTheMembersInOrderAndOmitsAnEmptyField) {
   ASSERT_EQ(j["dragableObjs"].size(), 10u);
   std::vector<std::string> entryKeys;
   for (auto& [k, v] : j["dragableObjs"][0].items()) entryKeys.push_back(k);
-  EXPECT_EQ(entryKeys, (std::vector<std::string>{"posx", "posy", "posz", "rotx", "roty", "rotz", "index"}));
+  // The exact rotation follows the angles' members; readers that know only those ignore it.
+  EXPECT_EQ(entryKeys, (std::vector<std::string>{"posx", "posy", "posz", "rotx", "roty", "rotz", "index", "quatx",
+                                                 "quaty", "quatz", "quatw"}));
 
   s.logic->DeSpawnDraggableObjects();
   s.save->UpdateGameData();
