@@ -9,6 +9,7 @@
 #include "core/GameLogicController.h"
 #include "core/GameManager.h"
 #include "data/GameData.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -22,19 +23,25 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& ms) {
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
-// The whole frame (logic, tweens, physics) of a settled level of N pairs, with an
-// object held and turning, as in play.
-void BM_LevelFrame(benchmark::State& state) {
-  testing_support::HeadlessWorld world(3);
-  BuildGameScene(world.scene());
-  world.StepFrames(2);
-  int pairs = static_cast<int>(state.range(0));
+// A level of N pairs whose objects have landed.
+void StartLevelOf(testing_support::HeadlessWorld& world, int pairs) {
   GameData::SetCurrentLevel(9);  // a hard level: 110 pairs
   GameLogicController::ObjectCountToSubtract = std::max(0, 110 - pairs);
   GameManager::I()->StartNewLevel(false);
   GameLogicController::ObjectCountToSubtract = 0;
   for (int i = 0; i < 60 * 20 && GameManager::I()->IsSpawning(); ++i) world.StepFrames(1);
-  world.AdvanceSeconds(4);  // let the pile settle
+}
+
+// The whole frame (logic, tweens, physics) of a settled level of N pairs: the pile
+// has come to rest (every body asleep).
+void BM_LevelFrame(benchmark::State& state) {
+  testing_support::HeadlessWorld world(3);
+  BuildGameScene(world.scene());
+  world.StepFrames(2);
+  StartLevelOf(world, static_cast<int>(state.range(0)));
+  auto& physics = world.scene().GetSystem<engine::PhysicsWorld>();
+  for (int i = 0; i < 60 * 20 && physics.stats().awakeBodies > 0; ++i) world.StepFrames(1);
+  state.counters["awake_at_start"] = physics.stats().awakeBodies;
   std::vector<double> ms;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -45,6 +52,25 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(GameLogicController::I()->DragableObjects().size());
 }
 BENCHMARK(BM_LevelFrame)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The frames of the second after a match in the same level: the pile is awake.
+void BM_LevelFrameAfterMatch(benchmark::State& state) {
+  testing_support::HeadlessWorld world(3);
+  BuildGameScene(world.scene());
+  world.StepFrames(2);
+  StartLevelOf(world, static_cast<int>(state.range(0)));
+  world.AdvanceSeconds(6);
+  std::vector<double> ms;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 60 == 0) GameManager::I()->OnHint();  // a match a second
+    auto t0 = Clock::now();
+    world.StepFrames(1);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  ReportPercentiles(state, ms);
+}
+BENCHMARK(BM_LevelFrameAfterMatch)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // A full level of N pairs played by the bot, headless; sim_per_wall is simulated
 // seconds per wall-clock second.
