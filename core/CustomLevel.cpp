@@ -2,6 +2,7 @@
 
 #include "core/CustomLevelCondition_Creator.h"
 #include "engine/core/Log.h"
+#include "foundation/JsonDepth.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,20 +20,6 @@ void DebugLine(const std::string& text) {
 void Problem(std::vector<std::string>* problems, const std::string& text) {
   engine::Log::Warning(text);
   if (problems) problems->push_back(text);
-}
-
-// Nesting depth of a JSON value, without recursion.
-int Depth(const Json& root) {
-  int deepest = 0;
-  std::vector<std::pair<const Json*, int>> stack{{&root, 1}};
-  while (!stack.empty()) {
-    auto [v, d] = stack.back();
-    stack.pop_back();
-    deepest = std::max(deepest, d);
-    if (v->is_structured())
-      for (const auto& child : *v) stack.emplace_back(&child, d + 1);
-  }
-  return deepest;
 }
 
 std::string Text(const Json& value) {
@@ -108,13 +95,13 @@ std::unique_ptr<CustomLevel> CustomLevel::Build(const std::string& key, const Js
   if (data.is_object()) {
     for (const auto& [name, value] : data.items()) {
       bool isList = name == _objectKey || name == _timeKey;
-      if (isList && Depth(value) > MAX_DEPTH) {
+      if (isList && JsonDepth(value) > MAX_DEPTH) {
         Problem(problems, "CustomLevel " + key + " : " + name + " is nested too deeply, ignored");
         continue;
       }
       if (CustomLevel::DebugLog)
         DebugLine("CustomLevel " + key + " : " + name + "-" +
-                  (Depth(value) <= MAX_DEPTH ? Text(value) : std::string("(nested too deeply)")));
+                  (JsonDepth(value) <= MAX_DEPTH ? Text(value) : std::string("(nested too deeply)")));
       if (name == _objectKey) {
         countText = Text(value);
         DebugLine("CustomLevel " + key + " : objectCounts = " + countText);

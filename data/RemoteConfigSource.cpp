@@ -1,6 +1,7 @@
 #include "data/RemoteConfigSource.h"
 
 #include "engine/core/Log.h"
+#include "foundation/JsonDepth.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Settings.h"
@@ -24,19 +25,6 @@ constexpr long long kMaxTimeoutMs = 60000;
 constexpr size_t kDefaultMaxBytes = 256 * 1024;
 constexpr long long kMaxMaxBytes = 16 * 1024 * 1024;
 
-int Depth(const Json& root) {
-  int deepest = 0;
-  std::vector<std::pair<const Json*, int>> stack{{&root, 1}};
-  while (!stack.empty()) {
-    auto [v, d] = stack.back();
-    stack.pop_back();
-    deepest = std::max(deepest, d);
-    if (v->is_structured())
-      for (const auto& child : *v) stack.emplace_back(&child, d + 1);
-  }
-  return deepest;
-}
-
 std::optional<Json> Parse(std::string_view text, size_t maxBytes, int maxDepth, std::string* why) {
   if (text.size() > maxBytes) {
     *why = "larger than " + std::to_string(maxBytes) + " bytes";
@@ -51,7 +39,7 @@ std::optional<Json> Parse(std::string_view text, size_t maxBytes, int maxDepth, 
     *why = "not a JSON object";
     return std::nullopt;
   }
-  if (Depth(doc) > maxDepth) {
+  if (JsonDepth(doc) > maxDepth) {
     *why = "nested more than " + std::to_string(maxDepth) + " levels deep";
     return std::nullopt;
   }
