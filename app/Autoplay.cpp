@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/LevelFailSupporter.h"
 #include "data/GameData.h"
+#include "data/SaveGameManager.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -123,6 +124,8 @@ std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& o, bool pri
       std::fflush(stdout);
     }
   }
+  // Quitting keeps what changed in the framework's records, as going to the background does.
+  SaveGameManager::I()->SaveChanged();
   return results;
 }
 

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
 #include "app/LevelDirector.h"
+#include "data/SaveGameManager.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Haptics.h"
@@ -53,6 +54,7 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   BuildGameScene(scene);
   scene.CreateGameObject("LevelDirector")->AddComponent<LevelDirector>(director);
   int code = app.Run();
+  SaveGameManager::I()->SaveChanged();  // quitting keeps what changed, like going to the background
   app.Detach();
   return code;
 }
