@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/GameScreens.h"
 #include "core/CardListManager.h"
 #include "core/ClockController.h"
 #include "core/ComboManager.h"
@@ -134,4 +135,5 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   gm->CameraMain = camera;
 
   scene.CreateGameObject("PlayArea")->AddComponent<PlayAreaTouch>();
+  BuildGameScreens(scene);
 }

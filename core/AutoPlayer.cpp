@@ -9,6 +9,7 @@
 #include "core/TutorialManager.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
@@ -18,6 +19,14 @@ namespace {
 // A bot that waits this long (simulated) without any visible pair tries a hint.
 constexpr int kIdleFramesBeforeHint = 90;
 }  // namespace
+
+std::optional<Vec2> AutoPlayer::TapPointOf(DragableObject* d) {
+  auto p = GameLogicController::I()->VisibleScreenPoint(d);
+  // A point under the HUD would press a button, not the object.
+  if (p)
+    if (auto* ui = scene().FindSystem<engine::UiSystem>(); ui && ui->IsPointerOverUi(*p)) return std::nullopt;
+  return p;
+}
 
 void AutoPlayer::TapAt(Vec2 screen) {
   scene().input().InjectPointer({engine::PointerPhase::Down, screen, 0});
@@ -32,7 +41,7 @@ bool AutoPlayer::ChoosePair() {
   std::map<int, std::vector<DragableObject*>> visible;
   for (DragableObject* d : logic->DragableObjects()) {
     if (d->WillDestroy()) continue;
-    if (logic->VisibleScreenPoint(d)) visible[d->Index()].push_back(d);
+    if (TapPointOf(d)) visible[d->Index()].push_back(d);
   }
   for (auto& [index, list] : visible) {
     if (list.size() < 2) continue;
@@ -74,7 +83,7 @@ void AutoPlayer::Update() {
   if (phase_ == Phase::TapSecond) {
     phase_ = Phase::Choose;
     if (logic->CurrentDragableObject() == first_ && second_ && !second_->WillDestroy()) {
-      if (auto p = logic->VisibleScreenPoint(second_)) {
+      if (auto p = TapPointOf(second_)) {
         if (second_->Index() == first_->Index()) ++matches_;
         TapAt(*p);
         return;
@@ -83,7 +92,7 @@ void AutoPlayer::Update() {
   }
   if (ChoosePair()) {
     idleFrames_ = 0;
-    if (auto p = logic->VisibleScreenPoint(first_)) {
+    if (auto p = TapPointOf(first_)) {
       TapAt(*p);
       phase_ = Phase::TapSecond;
     }

@@ -36,6 +36,7 @@ class AutoPlayer : public engine::Component {
  private:
   enum class Phase { Choose, TapSecond };
   void TapAt(engine::Vec2 screen);
+  std::optional<engine::Vec2> TapPointOf(DragableObject* d);
   bool ChoosePair();
 
   Skill skill_;

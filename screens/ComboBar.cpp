@@ -1,13 +1,51 @@
 #include "screens/ComboBar.h"
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextFormat.h"
 
 using engine::DOTween;
 using engine::Ease;
 
-std::string ComboBar::ComboText(int index) { return "X" + std::to_string(index) + " 连击"; }
+namespace {
+constexpr float kPopDuration = 0.1f;
+constexpr float kShowDelay = 0.5f;
+constexpr float kShowDuration = 0.3f;
+constexpr float kHideDuration = 0.1f;
+constexpr float kCompleteDuration = 0.3f;
+// The fades of the whole bar, apart from the drain's tweens that pausing touches.
+constexpr const char* kFadeId = "ComboBarFade";
+}  // namespace
 
-void ComboBar::Awake() { alpha = 0; }
+std::string ComboBar::FormatCombo(int index) {
+  return engine::TextFormat::Format("X{0} 连击", index);
+}
+
+void ComboBar::Awake() { SetAlpha(0); }
+
+void ComboBar::SetFill(float v) {
+  fill = v;
+  if (ComboBackground) ComboBackground->SetFillAmount(v);
+}
+
+void ComboBar::SetText(std::string v) {
+  text = std::move(v);
+  if (ComboText) ComboText->text = text;
+}
+
+void ComboBar::SetTextScale(float v) {
+  textScale = v;
+  if (ComboText) ComboText->transform().SetLocalScale({v, v, 1});
+}
+
+void ComboBar::SetAlpha(float v) {
+  alpha = v;
+  if (_canvasGroup) _canvasGroup->alpha = v;
+}
 
 float ComboBar::GetComboDuration() const {
   static const float table[] = {9, 8, 7, 6, 5, 4.5f, 4, 3.5f, 3};
@@ -15,9 +53,9 @@ float ComboBar::GetComboDuration() const {
 }
 
 void ComboBar::StartDrain(float duration) {
-  DOTween::To<float>([this] { return fill; }, [this](const float& v) { fill = v; }, 0, duration)
+  DOTween::To<float>([this] { return fill; }, [this](const float& v) { SetFill(v); }, 0, duration)
       .SetEase(Ease::Linear)
-      .SetDelay(0.1f)
+      .SetDelay(kPopDuration)
       .SetId(ComboBarTweenID)
       .SetTarget(static_cast<const engine::Object&>(*this))
       .OnComplete([this] { ResetCombo(); });
@@ -25,15 +63,17 @@ void ComboBar::StartDrain(float duration) {
 
 void ComboBar::IncreaseCombo() {
   ++comboIndex;
-  text = ComboText(comboIndex);
+  SetText(FormatCombo(comboIndex));
   DOTween::KillById(ComboBarTweenID);
   DOTween::KillById(ComboBarDelayTweenID);
-  textScale = 1.3f;
+  SetTextScale(1.3f);
   const engine::Object& self = *this;
-  DOTween::To<float>([this] { return textScale; }, [this](const float& v) { textScale = v; }, 1, 0.1f)
+  DOTween::To<float>([this] { return textScale; }, [this](const float& v) { SetTextScale(v); }, 1,
+                     kPopDuration)
       .SetId(ComboBarTweenID)
       .SetTarget(self);
-  DOTween::To<float>([this] { return fill; }, [this](const float& v) { fill = v; }, 1, 0.1f)
+  DOTween::To<float>([this] { return fill; }, [this](const float& v) { SetFill(v); }, 1,
+                     kPopDuration)
       .SetId(ComboBarTweenID)
       .SetTarget(self);
   StartDrain(GetComboDuration());
@@ -41,15 +81,15 @@ void ComboBar::IncreaseCombo() {
 
 void ComboBar::ResetCombo() {
   DOTween::KillById(ComboBarTweenID);
-  fill = 0;
+  SetFill(0);
   comboIndex = 1;
-  text = ComboText(1);
+  SetText(FormatCombo(1));
 }
 
 void ComboBar::ForceResumeCombo() {
   DOTween::KillById(ComboBarTweenID);
   DOTween::KillById(ComboBarDelayTweenID);
-  textScale = 1;
+  SetTextScale(1);
   StartDrain(fill * GetComboDuration());
 }
 
@@ -57,18 +97,22 @@ void ComboBar::OnLevelComplete() {
   DOTween::KillById(ComboBarDelayTweenID);
   DOTween::KillById(ComboBarTweenID);
   const engine::Object& self = *this;
-  DOTween::To<float>([this] { return fill; }, [this](const float& v) { fill = v; }, 0, 0.3f)
+  DOTween::To<float>([this] { return fill; }, [this](const float& v) { SetFill(v); }, 0,
+                     kCompleteDuration)
       .SetEase(Ease::Linear)
-      .SetDelay(0.3f)
+      .SetDelay(kCompleteDuration)
       .SetTarget(self);
-  DOTween::Float(static_cast<float>(comboIndex), 1, 0.3f,
-                 [this](float v) { text = ComboText(static_cast<int>(v)); })
+  DOTween::Float(static_cast<float>(comboIndex), 1, kCompleteDuration,
+                 [this](float v) { SetText(FormatCombo(static_cast<int>(v))); })
       .SetEase(Ease::Linear)
-      .SetDelay(0.3f)
+      .SetDelay(kCompleteDuration)
       .SetTarget(self);
 }
 
-void ComboBar::PauseComboBar() { DOTween::PauseById(ComboBarTweenID); }
+void ComboBar::PauseComboBar() {
+  DOTween::KillById(ComboBarDelayTweenID);
+  DOTween::PauseById(ComboBarTweenID);
+}
 
 void ComboBar::ResumeCombo() {
   DOTween::KillById(ComboBarDelayTweenID);
@@ -76,5 +120,24 @@ void ComboBar::ResumeCombo() {
 }
 
 void ComboBar::ResumeComboBarWithDelay() {
-  DOTween::DelayedCall(3, [] { DOTween::PlayById(ComboBarTweenID); }).SetId(ComboBarDelayTweenID);
+  DOTween::DelayedCall(RESUME_DELAY, [] {
+    DOTween::PlayById(ComboBarTweenID);
+  }).SetId(ComboBarDelayTweenID);
+}
+
+void ComboBar::Show() {
+  DOTween::KillById(kFadeId);
+  DOTween::To<float>([this] { return alpha; }, [this](const float& v) { SetAlpha(v); }, 1,
+                     kShowDuration)
+      .SetDelay(kShowDelay)
+      .SetId(kFadeId)
+      .SetTarget(static_cast<const engine::Object&>(*this));
+}
+
+void ComboBar::Hide() {
+  DOTween::KillById(kFadeId);
+  DOTween::To<float>([this] { return alpha; }, [this](const float& v) { SetAlpha(v); }, 0,
+                     kHideDuration)
+      .SetId(kFadeId)
+      .SetTarget(static_cast<const engine::Object&>(*this));
 }

@@ -1,0 +1,7 @@
+#include "screens/StateShop.h"
+
+#include "screens/StateManager.h"
+
+void StateShop::OnCloseClicked() {
+  if (!IsClosing()) StateManager::I()->ExitPopUp();
+}
