@@ -63,6 +63,7 @@ std::string AutoplaySummaryJson(const std::vector<AutoplayResult>& results) {
 
 std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& o, bool print) {
   std::vector<AutoplayResult> results;
+  ResetSessionStatics();
   engine::Scene scene(engine::SceneOptions{o.seed});
   if (const auto* profile = engine::Display::FindProfile(o.device)) scene.display().Apply(*profile);
   BuildGameScene(scene);

@@ -25,7 +25,9 @@
 #include "screens/ComboBar.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
+#include "services/ads/SessionFlag.h"
 #include "services/platform/NoInternetController.h"
 #include "ui/ParticleHighlight.h"
 #include "ui/ParticleMatchManager.h"
@@ -57,6 +59,15 @@ GameObject* Wall(Scene& scene, const char* name, Vec3 size) {
 }
 
 }  // namespace
+
+void ResetSessionStatics() {
+  GameLogicController::ObjectCountToSubtract = 0;
+  GameManager::lastRandomPos = Vec3::NegativeInfinity();
+  Pelorin::Ads::AdsLimiter::TimerForNextAdBreak = 0;
+  Pelorin::Ads::AdsLimiter::TimerForNextInterTime = 0;
+  Pelorin::Ads::AdsLimiter::IsAdBreakTimerRunning = false;
+  Pelorin::Ads::SessionFlag::Enable = true;
+}
 
 void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   GameObject* cam = scene.CreateGameObject("Main Camera");

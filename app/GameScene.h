@@ -13,3 +13,9 @@ struct GameSceneOptions {
 };
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
+
+// Puts the game's process-wide values (the last landing point, the failure relief,
+// the ad timers, the session flag) back where a fresh process starts, keeping what
+// the remote configuration set. A run that builds a second game scene in one process
+// (tests, the autoplay runner) calls it first, so that each run replays the same way.
+void ResetSessionStatics();

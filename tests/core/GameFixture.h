@@ -22,8 +22,7 @@ class GameTest : public ::testing::Test {
  protected:
   explicit GameTest(uint64_t seed = 1) : world(seed) {
     Pelorin::Ads::AdsLimiter::ResetToDefaults();
-    GameLogicController::ObjectCountToSubtract = 0;
-    GameManager::lastRandomPos = engine::Vec3::NegativeInfinity();
+    ResetSessionStatics();
     BuildGameScene(world.scene());
     world.StepFrames(2);
     gm = GameManager::I();

@@ -58,8 +58,7 @@ class ScreensWorld {
  public:
   explicit ScreensWorld(const std::string& device = "phone") {
     Pelorin::Ads::AdsLimiter::ResetToDefaults();
-    GameLogicController::ObjectCountToSubtract = 0;
-    GameManager::lastRandomPos = engine::Vec3::NegativeInfinity();
+    ResetSessionStatics();
     world.scene().display().Apply(*engine::Display::FindProfile(device));
     BuildGameScene(world.scene());
     BuildGameScreens(world.scene());  // nothing more when the game scene built them

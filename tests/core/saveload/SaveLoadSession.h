@@ -30,8 +30,7 @@ class GameSession {
   explicit GameSession(engine::PrefStore& store, uint64_t seed = 1) : world(seed) {
     engine::PlayerPrefs::SetStore(&store);
     Pelorin::Ads::AdsLimiter::ResetToDefaults();
-    GameLogicController::ObjectCountToSubtract = 0;
-    GameManager::lastRandomPos = engine::Vec3::NegativeInfinity();
+    ResetSessionStatics();
     BuildGameScene(world.scene());
     world.StepFrames(2);
     gm = GameManager::I();
