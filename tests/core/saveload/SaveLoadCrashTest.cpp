@@ -96,7 +96,7 @@ TEST(SaveLoadCrash, KilledWhileSavingLeavesARecordThatRestoresOrNone) {
     ASSERT_TRUE(store);
     store->SetInt(GameData::KEY_LEVEL, kLevel);
   }
-  const int kills = std::getenv("TWINFALL_SOAK") ? 1000 : 60;
+  const int kills = std::getenv("TWINFALL_SOAK") ? 1000 : 200;
   std::mt19937 random(31);
   int known = -1;  // the star count of the record known to be stored; -1: none yet
   int killsAfterASave = 0;
