@@ -16,6 +16,7 @@
 #include "data/GameData.h"
 #include "data/SaveGameManager.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "screens/StateGame.h"
@@ -67,6 +68,8 @@ std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& o, bool pri
   engine::Scene scene(engine::SceneOptions{o.seed});
   if (const auto* profile = engine::Display::FindProfile(o.device)) scene.display().Apply(*profile);
   BuildGameScene(scene);
+  // Nothing is drawn and nobody reads the frame counts: plan no frames.
+  scene.GetSystem<engine::RenderWorld>().SetPlanWithoutBackend(false);
   scene.CreateGameObject("AutoPlayer")
       ->AddComponent<AutoPlayer>(AutoPlayer::Skill{o.tapsPerSecond, o.errorRate}, o.seed * 7919 + 1);
   if (o.onSceneBuilt) o.onSceneBuilt(scene);

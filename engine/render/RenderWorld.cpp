@@ -124,6 +124,7 @@ void RenderWorld::RemoveOverlay(Overlay2D* overlay) {
 
 void RenderWorld::OnRender() {
   SimulateParticles();
+  if (!backend_ && !planWithoutBackend_) return;
   // Overlays may add or remove overlays while drawing.
   std::vector<OverlayEntry> overlays = overlays_;
   for (const OverlayEntry& e : overlays) {
@@ -149,10 +150,15 @@ void RenderWorld::SimulateParticles() {
 }
 
 Camera* RenderWorld::FindCamera() const {
+  // The main camera rarely changes: keep it while it is still the main one.
+  if (Camera* c = camera_.get(); c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
   Camera* first = nullptr;
   for (Camera* c : scene_.FindObjectsOfType<Camera>()) {
     if (!c->enabled()) continue;
-    if (c->CompareTag("MainCamera")) return c;
+    if (c->CompareTag("MainCamera")) {
+      camera_ = c;
+      return c;
+    }
     if (!first) first = c;
   }
   return first;

@@ -5,6 +5,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SceneSystem.h"
 
 #include <cstdint>
@@ -56,6 +57,9 @@ class RenderWorld final : public SceneSystem {
   void SetBackend(RenderBackend* backend) { backend_ = backend; }
   RenderBackend* backend() const { return backend_; }
   void SetBackendEnabled(bool enabled) { backendEnabled_ = enabled; }
+  // Without a backend, frames are still planned and counted (tests read the counts);
+  // a headless run that reads none turns that off and only particles are simulated.
+  void SetPlanWithoutBackend(bool plan) { planWithoutBackend_ = plan; }
   bool backendEnabled() const { return backendEnabled_; }
 
   // ----- called by the render components when they are enabled and disabled
@@ -103,6 +107,8 @@ class RenderWorld final : public SceneSystem {
   RenderStats stats_;
   RenderBackend* backend_ = nullptr;
   bool backendEnabled_ = true;
+  bool planWithoutBackend_ = true;
+  mutable Ref<Camera> camera_;  // the last main camera found
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Outline*> outlines_;
