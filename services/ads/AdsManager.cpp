@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/SaveGameManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
 #include "services/ads/AdsLimiter.h"
 
 namespace Pelorin::Ads {
@@ -57,12 +59,22 @@ void AdsManager::SetData(const std::string& data) {
 
 void AdsManager::RegisterSaveData() { SaveGameManager::I()->RegisterMandatoryData("ads", this); }
 
+namespace {
+// The engine's global audio pause: every sound holds while an ad covers the game.
+void SetAudioPaused(bool paused) {
+  if (engine::Scene* scene = engine::Scene::Current())
+    if (auto* audio = scene->FindSystem<engine::AudioEngine>()) audio->SetPaused(paused);
+}
+}  // namespace
+
 void AdsManager::PauseGameAtBackground() {
   if (EventPauseGameOnBackground) EventPauseGameOnBackground();
+  SetAudioPaused(true);
 }
 
 void AdsManager::ResumeGame() {
   if (EventResumeGame) EventResumeGame();
+  SetAudioPaused(false);
 }
 
 }  // namespace Pelorin::Ads
