@@ -30,6 +30,8 @@ void sfxCtrl::Start() {
 void sfxCtrl::Update() {
   // The first frame starts the clip; ageing begins with the frame after it.
   if (loop || scene().time().frameCount == firstFrame_ || gameObject().isDestroyPending()) return;
+  // While an ad holds every sound, the effect's clip holds too: it must not age out unheard.
+  if (auto* audio = scene().FindSystem<engine::AudioEngine>(); audio && audio->paused()) return;
   curTime += scene().time().deltaTime;
   if (curTime + kTimeEpsilon >= totalTime) Expire();
 }

@@ -172,6 +172,23 @@ TEST_F(AudioSystemTest, DelayAndLifetimeBothCountFromTheFirstFrame) {
   }
 }
 
+// An ad holds every sound: an effect waiting through the pause is still there, and
+// heard, when the game resumes.
+TEST_F(AudioSystemTest, AnEffectDoesNotAgeWhileTheAudioIsPaused) {
+  Ref<GameObject> effect = AudioSystem::playEffectWithDelay("tone", 1, 0.2f, false);
+  w.Step();
+  w.audio().SetPaused(true);
+  const int lifetime = FramesFor(2 * w.audio().FindClip("tone")->length());
+  w.Step(lifetime + 30);
+  ASSERT_TRUE(effect);
+  w.audio().SetPaused(false);
+  w.Step(FramesFor(0.2) + 2);
+  ASSERT_TRUE(effect);
+  EXPECT_TRUE(w.audio().HasStarted(effect->GetComponent<sfxCtrl>()->voice()));
+  w.Step(lifetime);
+  EXPECT_FALSE(effect);
+}
+
 TEST_F(AudioSystemTest, MatchStartsThreeTenthsAfterItsFirstFrame) {
   ASSERT_NE(AudioSystem::playEffectWithDelay("match", 1, 0.3f, false), nullptr);
   w.Step();  // the effect's first frame
