@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "bench/Percentiles.h"
 #include "app/GameScene.h"
 #include "core/GameLogicController.h"
 #include "core/GameManager.h"
@@ -15,13 +16,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void ReportPercentiles(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
 
 // A level of N pairs whose objects have landed.
 void StartLevelOf(testing_support::HeadlessWorld& world, int pairs) {
@@ -48,7 +42,7 @@ void BM_LevelFrame(benchmark::State& state) {
     world.StepFrames(1);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
-  ReportPercentiles(state, ms);
+  ReportPercentiles(state, ms, "ms");
   state.counters["objects"] = static_cast<double>(GameLogicController::I()->DragableObjects().size());
 }
 BENCHMARK(BM_LevelFrame)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(600);
@@ -68,7 +62,7 @@ void BM_LevelFrameAfterMatch(benchmark::State& state) {
     world.StepFrames(1);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
-  ReportPercentiles(state, ms);
+  ReportPercentiles(state, ms, "ms");
 }
 BENCHMARK(BM_LevelFrameAfterMatch)->Arg(110)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -8,6 +8,8 @@
 // pile of 220 kept awake, with hulls cut to K corners.
 #include <benchmark/benchmark.h>
 
+#include "bench/Percentiles.h"
+
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConvexMesh.h"
@@ -262,9 +264,7 @@ void MeasureSteps(benchmark::State& state, Step&& step) {
     state.SetIterationTime(seconds);
     us.push_back(seconds * 1e6);
   }
-  std::sort(us.begin(), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+  ReportPercentiles(state, us, "us");
 }
 
 void BM_PileStep(benchmark::State& state) {
