@@ -234,6 +234,7 @@ void Scene::SendApplicationFocus(bool focused) {
 // ---------------------------------------------------------------- destroy
 
 void Scene::FlushDestroys() {
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;  // the usual frame
   // Destroying may queue more destroys (OnDestroy of one object destroying another).
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<Component*> comps;
