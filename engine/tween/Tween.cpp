@@ -129,11 +129,7 @@ void TweenCore::Restart() {
   complete = false;
   completedLoops = 0;
   playing = true;
-  if (auto* s = dynamic_cast<SequenceCore*>(this)) {
-    s->lastPos = -1;
-    s->lastLoop = 0;
-    for (auto& it : s->items) it.lastLocal = -1;
-  }
+  OnRestart();
   if (started) GotoElapsed(0);
 }
 
@@ -157,6 +153,12 @@ void SequenceCore::AddCallback(double at, std::function<void()> fn) {
   duration = static_cast<float>(std::max<double>(duration, at));
   items.push_back({at, nullptr, std::move(fn), -1});
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+}
+
+void SequenceCore::OnRestart() {
+  lastPos = -1;
+  lastLoop = 0;
+  for (auto& it : items) it.lastLocal = -1;
 }
 
 void SequenceCore::Shift(double by) {

@@ -76,6 +76,8 @@ class TweenCore {
   // Apply the value at `localPos` seconds into one loop (already reversed for
   // yoyo loops) of loop number `loopIndex`.
   virtual void ApplyAt(double localPos, int loopIndex) = 0;
+  // Forget what the last pass crossed (callbacks, child completions) when restarting.
+  virtual void OnRestart() {}
   float Progress(double localPos) const;
   float Eased(double localPos) const { return EaseValue(ease, Progress(localPos), overshoot); }
 
@@ -215,6 +217,7 @@ class SequenceCore : public TweenCore {
 
  protected:
   void ApplyAt(double localPos, int loopIndex) override;
+  void OnRestart() override;
 };
 
 }  // namespace engine
