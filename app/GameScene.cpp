@@ -99,9 +99,11 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   GameObject* right = Wall(scene, "RightBoundary", {kWallThickness, kWallHeight, kWallLength});
 
   // Screens and widgets first, so the game controller finds them when it wakes.
-  scene.CreateGameObject("StateManager")->AddComponent<StateManager>();
-  scene.CreateGameObject("Game")->AddComponent<StateGame>();
-  scene.CreateGameObject("ComboBar")->AddComponent<ComboBar>();
+  if (options.screens) {
+    scene.CreateGameObject("StateManager")->AddComponent<StateManager>();
+    scene.CreateGameObject("Game")->AddComponent<StateGame>();
+    scene.CreateGameObject("ComboBar")->AddComponent<ComboBar>();
+  }
   scene.CreateGameObject("AdsManager")->AddComponent<Pelorin::Ads::AdsManager>();
   scene.CreateGameObject("NoInternetController")->AddComponent<NoInternetController>();
   scene.CreateGameObject("ParticleMatchManager")->AddComponent<ParticleMatchManager>();
@@ -146,5 +148,5 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   gm->CameraMain = camera;
 
   scene.CreateGameObject("PlayArea")->AddComponent<PlayAreaTouch>();
-  BuildGameScreens(scene);
+  if (options.screens) BuildGameScreens(scene);
 }

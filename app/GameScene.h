@@ -10,6 +10,9 @@ class Scene;
 struct GameSceneOptions {
   float cameraHeight = 15.4f;
   float fieldOfView = 60;
+  // Without screens the gameplay runs alone: no HUD, no popups; what it would tell the
+  // screens goes to whatever GameEvents listener the caller adds (tests record it).
+  bool screens = true;
 };
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});

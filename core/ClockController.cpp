@@ -3,13 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/SaveLoadManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/tween/TweenManager.h"
-#include "screens/ComboBar.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
 #include "ui/AudioSystem.h"
 
 using engine::DOTween;
@@ -36,7 +34,7 @@ void ClockController::Init(float current, float max) {
     DOTween::Kill(&f);
     f.alpha = 0;
   }
-  if (StateGame* game = StateGame::I()) game->UpdateBoosterUI();
+  if (GameEvents* events = GameEvents::I()) events->OnBoosterCountChanged();
   isAnimating = true;
   isTimeUp = false;
   remainTime = current;
@@ -86,7 +84,7 @@ void ClockController::EndFreeze() {
           if (k == 0) {
             isFreeze = false;
             FreezeInteractable = true;
-            if (StateGame* game = StateGame::I()) game->UpdateBoosterUI();
+            if (GameEvents* events = GameEvents::I()) events->OnBoosterCountChanged();
           }
         });
   }
@@ -105,9 +103,10 @@ void ClockController::AddTime(float amount) {
 void ClockController::OnTimeUp() {
   isTimeUp = true;
   if (SaveLoadManager* save = SaveLoadManager::I()) save->ClearSaveGame();
-  StateManager::I()->LoadPopup("TimeUp");
+  GameEvents* events = GameEvents::I();
+  if (events) events->ShowPopup("TimeUp");
   GameManager::I()->OnTimeUp();
-  DOTween::PauseById(ComboBar::ComboBarTweenID);
+  if (events) events->PauseComboBar();
 }
 
 void ClockController::OnClear() { StartCoroutine(IAddStar(true)); }
@@ -128,7 +127,7 @@ engine::Routine ClockController::IAddStar(bool checkEffectCardList) {
     ShowTime();
     if (count == 15 || remainTime <= 0) {
       count = 0;
-      if (StateGame* game = StateGame::I()) game->AddStarOnClear();
+      if (GameEvents* events = GameEvents::I()) events->OnClearStar();
     }
     co_await engine::WaitSeconds(0.01f);
   }

@@ -6,8 +6,10 @@
 #include "core/ClockController.h"
 #include "core/ComboManager.h"
 #include "core/Constant.h"
+#include "core/GameEvents.h"
 #include "core/DragableObject.h"
 #include "core/GameManager.h"
+#include "core/LevelHelper.h"
 #include "core/MagnetManager.h"
 #include "core/ObjectLoader.h"
 #include "core/SaveLoadManager.h"
@@ -28,10 +30,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "foundation/GPoolManager.h"
-#include "screens/ComboBar.h"
-#include "screens/StateAdbreak.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/TrackingManager.h"
@@ -238,7 +236,7 @@ void GameLogicController::Match(DragableObject* dragable0) {
         dragable0->DisableRig();
         GPoolManager::I()->Despawn(&dragable0->gameObject());
         dragable0->Rig()->SetIsKinematic(false);
-        if (level != 0 && !StateGame::isCheating && FirebaseRemoteConfigMgr::enableCollection) {
+        if (level != 0 && !LevelHelper::isCheating && FirebaseRemoteConfigMgr::enableCollection) {
           if (CardListManager* cards = CardListManager::I()) cards->Add(dragable1);
         } else {
           dragable1->DisableOutline();
@@ -252,7 +250,7 @@ void GameLogicController::Match(DragableObject* dragable0) {
   DOTween::DelayedCall(0.4f, [this, meet, comboNow] {
     OnDragableObjectsRemove();
     if (_gameManager->CurrentLevel() > 1)
-      if (StateGame* game = StateGame::I()) game->OnMatch(meet, comboNow);
+      if (GameEvents* events = GameEvents::I()) events->OnMatch(meet, comboNow);
     if (ParticleMatchManager* particles = ParticleMatchManager::I()) particles->PlayParticle(meet);
   }).SetTarget(static_cast<const engine::Object&>(*this));
 }
@@ -272,19 +270,19 @@ void GameLogicController::OnDragableObjectsRemove() {
   ClockController* clock = ClockController::I();
   if (pairCount > 0) {
     if (level > 1)
-      if (ComboBar* bar = ComboBar::I()) bar->IncreaseCombo();
+      if (GameEvents* events = GameEvents::I()) events->OnComboIncrease();
     bool adBreak = AdsLimiter::CanShowInter(AdsLimitType::AdBreak) && dragableObjects.size() >= 7 &&
                    AdsLimiter::CanShowInter(AdsLimitType::Normal) && clock && clock->RemainTime() > 30 &&
                    !_gameManager->DisableTouch();
     if (adBreak) {
       _gameManager->SetDisableTouch(true);
       OnPointerUp();
-      StateAdbreak::callback = [] { GameManager::I()->SetDisableTouch(false); };
       if (!Pelorin::Ads::AdsManager::I()->IsInterstitialAvailabie()) {
         _gameManager->SetDisableTouch(false);
       } else {
         if (SaveLoadManager* save = SaveLoadManager::I()) save->UpdateGameData();
-        StateManager::I()->LoadPopup("StateAdbreak");
+        if (GameEvents* events = GameEvents::I())
+          events->ShowAdBreak([] { GameManager::I()->SetDisableTouch(false); });
       }
     }
     return;
@@ -293,12 +291,12 @@ void GameLogicController::OnDragableObjectsRemove() {
   if (!dragableObjects.empty()) TrackingManager::I()->TrackEvent("LEAK_OBJECT");
   isComplete = true;
   if (SaveLoadManager* save = SaveLoadManager::I()) save->ClearSaveGame();
-  StateManager::I()->EnableShield();
+  if (GameEvents* events = GameEvents::I()) events->EnableShield();
   if (tut) tut->FadeInstruction(0, 0.3f);
   _gameManager->OnClear();
   if (clock) clock->OnClear();
   if (level > 1)
-    if (ComboBar* bar = ComboBar::I()) bar->OnLevelComplete();
+    if (GameEvents* events = GameEvents::I()) events->OnLevelComplete();
 }
 
 void GameLogicController::UpdatePairCount() {
@@ -444,14 +442,14 @@ engine::Routine GameLogicController::SpawnDraggableObject(int objectCount, int s
       if (extraTime && clock) {
         clock->PrepareAddTime();
         DOTween::DelayedCall(1.5f, [] {
-          if (StateGame* game = StateGame::I()) game->OnUsePreboosterTime();
+          if (GameEvents* events = GameEvents::I()) events->OnUsePreboosterTime();
         });
       }
     } else {
       _gameManager->SetIsSpawning(false);
       if (extraTime && clock) {
         clock->PrepareAddTime();
-        if (StateGame* game = StateGame::I()) game->OnUsePreboosterTime();
+        if (GameEvents* events = GameEvents::I()) events->OnUsePreboosterTime();
       }
     }
     DOTween::DelayedCall(0.3f, [] {

@@ -5,6 +5,7 @@
 #include "core/CardListManager.h"
 #include "core/ClockController.h"
 #include "core/DragableObject.h"
+#include "core/GameEvents.h"
 #include "core/GameLogicController.h"
 #include "core/LevelFailSupporter.h"
 #include "core/LevelHelper.h"
@@ -23,9 +24,6 @@
 #include "engine/storage/PrefStore.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "screens/ComboBar.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/SessionFlag.h"
@@ -151,7 +149,7 @@ void GameManager::StartNewLevel(bool isRestart) {
     logic->SetIsComplete(false);
   }
   currentLevel = GameData::GetCurrentLevel();
-  if (StateGame* game = StateGame::I()) game->OnStartNewLevel();
+  if (GameEvents* events = GameEvents::I()) events->OnStartNewLevel();
   if (ObjectLoader* loader = ObjectLoader::I()) loader->CheckAndMergePrefabsAndTempPrefabs();
 
   if (currentLevel != 0) {
@@ -209,7 +207,7 @@ void GameManager::OnTimeUp() {
 void GameManager::OnContinue() {
   disableTouch = false;
   if (ClockController* clock = ClockController::I()) clock->Init(60, 60);
-  ComboBar::ResumeComboBarWithDelay();
+  if (GameEvents* events = GameEvents::I()) events->ResumeComboBarWithDelay();
 }
 
 // ------------------------------------------------------------------ clear
@@ -242,21 +240,21 @@ void GameManager::ChooseWhereToGo() {
     int progress = engine::PlayerPrefs::GetInt(NewPackController::levelProgressUnlockPackKey, 0);
     if (progress >= NewPackController::LevelsToUnlockNewPack()) popup = "NewPackProgress";
   }
-  StateManager::I()->LoadPopup(popup);
+  if (GameEvents* events = GameEvents::I()) events->ShowPopup(popup);
   if (onAfterClearPopup) onAfterClearPopup(popup);
 }
 
 void GameManager::AfterClockAddStar() {
   if (currentLevel >= 2) {
     DOTween::DelayedCall(0.5f, [this] {
-      StateManager::I()->LoadPopup("StarMultiple");
+      if (GameEvents* events = GameEvents::I()) events->ShowPopup("StarMultiple");
       if (onAfterClearPopup) onAfterClearPopup("StarMultiple");
     });
     return;
   }
   float delay = currentLevel == 1 ? 0.5f : 1.5f;
   DOTween::DelayedCall(delay, [this] {
-    if (StateGame* game = StateGame::I()) GameData::IncreaseStarChestProgress(game->StarCount);
+    if (GameEvents* events = GameEvents::I()) GameData::IncreaseStarChestProgress(events->StarCount());
     ChooseWhereToGo();
   });
 }

@@ -5,7 +5,6 @@
 #include "data/FirebaseRemoteConfigMgr.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
-#include "screens/StateGame.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +37,7 @@ LevelDifficulty LevelHelper::GetLevelDifficulty(int level) {
 int LevelHelper::GetObjectCountByLevel(int level) { return ChooseObjectCount(level).pairs; }
 
 LevelHelper::ObjectCountChoice LevelHelper::ChooseObjectCount(int level) {
-  if (StateGame::isCheating) return {CHEAT_OBJECT_COUNT, nullptr};
+  if (LevelHelper::isCheating) return {CHEAT_OBJECT_COUNT, nullptr};
   if (const CustomLevel* root = FirebaseRemoteConfigMgr::CustomLevelData.get()) {
     engine::Log::Info("Get get level from FRC");
     int number = level == std::numeric_limits<int>::max() ? level : level + 1;
@@ -60,7 +59,7 @@ int LevelHelper::GetDefaultObjectCountByLevel(int level) {
 float LevelHelper::GetTimeByLevel(int level) { return ChooseTime(level).seconds; }
 
 LevelHelper::TimeChoice LevelHelper::ChooseTime(int level) {
-  if (StateGame::isCheating) return {CHEAT_TIME, nullptr};
+  if (LevelHelper::isCheating) return {CHEAT_TIME, nullptr};
   Constant::MIN_TIME_MERGE_OBJECT = FirebaseRemoteConfigMgr::minTimeMatchObject;
   if (const CustomLevel* root = FirebaseRemoteConfigMgr::CustomLevelData.get()) {
     int number = level == std::numeric_limits<int>::max() ? level : level + 1;

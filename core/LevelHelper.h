@@ -11,9 +11,11 @@ enum class LevelDifficulty { Easy = 0, Medium = 1, Hard = 2 };
 // (index 0 is the tutorial, which uses none of this); the custom level rules are
 // asked with the level number (index + 1) and win over the built-in tables and
 // formulas when they give a positive value. In the debug cheat layout
-// (StateGame::isCheating) a level has 120 pairs and a day on the clock.
+// (`isCheating`, switched by the debug tools) a level has 120 pairs and a day on the clock.
 class LevelHelper {
  public:
+  // The debug cheat layout; the in-game screen reads it as StateGame::isCheating.
+  static inline bool isCheating = false;
   // Per-level time variation of each difficulty class, walked level by level.
   static constexpr std::array<float, 20> RANDOM_ARRAY_LEVEL_EASY = {
       0.72f, 0.85f, 0.94f, 0.22f, 1.0f,  0.72f, 0.88f, 0.82f, 0.86f, 0.14f,

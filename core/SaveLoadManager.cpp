@@ -3,6 +3,7 @@
 #include "core/CardListManager.h"
 #include "core/ClockController.h"
 #include "core/DragableObject.h"
+#include "core/GameEvents.h"
 #include "core/GameLogicController.h"
 #include "core/GameManager.h"
 #include "core/ObjectLoader.h"
@@ -11,7 +12,6 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "screens/StateGame.h"
 #include "services/analytics/TrackingManager.h"
 
 #include <cmath>
@@ -161,11 +161,11 @@ void SaveLoadManager::UpdateGameData() {
   Log::Info("Update Game Data");
   GameManager* gm = _gameManager ? _gameManager : GameManager::I();
   ClockController* clock = ClockController::I();
-  StateGame* game = StateGame::I();
+  GameEvents* events = GameEvents::I();
   Json data = Json::object();
   data["remainTime"] = Widen(clock ? clock->RemainTime() : 0.0f);
   data["maxTime"] = Widen(clock ? clock->MAXTime() : 0.0f);
-  data["starCount"] = game ? game->StarCount : 0;
+  data["starCount"] = events ? events->StarCount() : 0;
   data["objectCount"] = gm ? gm->ObjectCount() : 0;
   if (GameLogicController* logic = GameLogicController::I()) {
     Json objects = Json::array();
@@ -357,7 +357,7 @@ void SaveLoadManager::RestoreGame() {
 
   ClearField();
   gm->SetCurrentLevel(level);
-  if (StateGame* game = StateGame::I()) game->OnStartNewLevel();
+  if (GameEvents* events = GameEvents::I()) events->OnStartNewLevel();
   if (loader) loader->CheckAndMergePrefabsAndTempPrefabs();
 
   if (level == 0) {
@@ -372,7 +372,7 @@ void SaveLoadManager::RestoreGame() {
   RestoreObjects(*record, startIndex);
   RestoreCollected(*record, startIndex);
   if (ClockController* clock = ClockController::I()) clock->Init(record->remainTime, record->maxTime);
-  if (StateGame* game = StateGame::I()) game->StarCount = record->starCount;
+  if (GameEvents* events = GameEvents::I()) events->SetStarCount(record->starCount);
   if (TutorialManager* tut = TutorialManager::I()) tut->isStartTutorial = false;
   if (logic) logic->UpdatePairCount();
   gm->SetIsSpawning(false);

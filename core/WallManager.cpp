@@ -1,12 +1,12 @@
 #include "core/WallManager.h"
 
 #include "core/GameManager.h"
+#include "core/LevelHelper.h"
 #include "data/FirebaseRemoteConfigMgr.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
-#include "screens/StateGame.h"
 
 using engine::Vec3;
 
@@ -35,7 +35,7 @@ void WallManager::Measure() {
   float w = static_cast<float>(display.width());
   float h = static_cast<float>(display.height());
   float depth = cam->transform().position().y;
-  _screenBounds = cam->ScreenToWorldPoint({StateGame::isCheating ? w * 0.85f : w, h, depth});
+  _screenBounds = cam->ScreenToWorldPoint({LevelHelper::isCheating ? w * 0.85f : w, h, depth});
   engine::Rect safe = display.safeArea();
   float realHeight = safe.width > 0 ? safe.height * (w / safe.width) : h;
   engine::Log::Info("safeAreaRect: (" + std::to_string(safe.x) + ", " + std::to_string(safe.y) + ", " +

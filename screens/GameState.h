@@ -10,7 +10,9 @@ class Canvas;
 class CanvasGroup;
 class Image;
 class RectTransform;
+class Scene;
 }  // namespace engine
+class StateManager;
 
 // Base of every screen: a full-screen canvas with one animated panel. The state machine
 // (StateManager) owns the screens, enables their canvases, and calls OnEnter / OnExit /

@@ -14,6 +14,9 @@ class Image;
 // (set by the match rules before opening) hands play back.
 class StateAdbreak : public GameState {
  public:
+  // Builds the screen's layout (screens/layout/AdbreakLayout.cpp) and hands it to the state machine.
+  static StateAdbreak* BuildLayout(engine::Scene& scene, StateManager& states);
+
   static constexpr float FILL_DURATION = 1;
   static inline std::function<void()> callback;
 

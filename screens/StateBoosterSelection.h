@@ -15,6 +15,9 @@ class Text;
 // switches to the in-game screen, after an interstitial when pacing allows one.
 class StateBoosterSelection : public SimplePopup {
  public:
+  // Builds the screen's layout (screens/layout/BoosterSelectionLayout.cpp) and hands it to the state machine.
+  static StateBoosterSelection* BuildLayout(engine::Scene& scene, StateManager& states);
+
   // Set by the home screen before opening; cleared at every entry.
   static inline bool IsFromHome = false;
   // Set by the fail and pause popups on a restart; tells the level start it is one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LevelHelper.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
@@ -28,7 +29,11 @@ class LightEffectNoLoop;
 // instruction, hand), copying it to its widgets every frame.
 class StateGame : public GameState {
  public:
-  static inline bool isCheating = false;
+  // Builds the screen's layout (screens/layout/GameLayout.cpp) and hands it to the state machine.
+  static StateGame* BuildLayout(engine::Scene& scene, StateManager& states);
+
+  // The debug cheat layout (kept by the level rules).
+  static inline bool& isCheating = LevelHelper::isCheating;
   static constexpr float MATCH_STAR_FLIGHT = 1.0f;
   static constexpr float CLEAR_STAR_FLIGHT = 0.5f;
   static constexpr float PREVENT_FAST_HINT = 0.5f;

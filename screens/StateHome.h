@@ -14,6 +14,9 @@ class Text;
 // pre-level booster selection.
 class StateHome : public GameState {
  public:
+  // Builds the screen's layout (screens/layout/HomeLayout.cpp) and hands it to the state machine.
+  static StateHome* BuildLayout(engine::Scene& scene, StateManager& states);
+
   static constexpr float RESUME_DELAY = 0.5f;
 
   engine::Ref<engine::Text> TextLevel;

@@ -9,6 +9,7 @@
 
 namespace engine {
 class InputShield;
+class Scene;
 }
 class GameState;
 class StateGame;
@@ -47,6 +48,9 @@ class StateManager : public Pelorin::SingletonMono<StateManager> {
   engine::Ref<StateSetting> stateSetting;
   engine::Ref<StateShop> stateShop;
   engine::Ref<StateOpenChest> stateOpenChest;
+
+  // Builds the shield's canvas above every screen (screens/layout/ShieldLayout.cpp).
+  void BuildShield(engine::Scene& scene);
 
   void Start() override;
   void Update() override;

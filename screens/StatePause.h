@@ -14,6 +14,9 @@
 // must not resume twice, go home twice, or close the booster selection it just opened.
 class StatePause : public GameState {
  public:
+  // Builds the screen's layout (screens/layout/PauseLayout.cpp) and hands it to the state machine.
+  static StatePause* BuildLayout(engine::Scene& scene, StateManager& states);
+
   void OnEnter(bool isAnim) override;
   void OnExit(bool isAnim) override;
   void GoBack() override { GameState::GoBack(); }

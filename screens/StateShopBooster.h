@@ -9,6 +9,9 @@
 // booster selection.
 class StateShopBooster : public SimplePopup {
  public:
+  // Builds the screen's layout (screens/layout/ShopBoosterLayout.cpp) and hands it to the state machine.
+  static StateShopBooster* BuildLayout(engine::Scene& scene, StateManager& states);
+
   // The kind the shop sells; every caller sets it before opening.
   static inline ::BoosterType BoosterType = ::BoosterType::Hint;
   static const char* KindName(::BoosterType type);

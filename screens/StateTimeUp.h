@@ -11,6 +11,9 @@ class Text;
 // balance, which the state machine refreshes whenever a popup closes.
 class StateTimeUp : public SimplePopup {
  public:
+  // Builds the screen's layout (screens/layout/TimeUpLayout.cpp) and hands it to the state machine.
+  static StateTimeUp* BuildLayout(engine::Scene& scene, StateManager& states);
+
   engine::Ref<engine::Text> CoinValue;
 
   void UpdateCoinText();

@@ -15,20 +15,22 @@
 #include "engine/scene/Scene.h"
 #include "screens/StateManager.h"
 #include "services/ads/AdsLimiter.h"
+#include "tests/core/RecordingGameEvents.h"
 #include "tests/support/HeadlessWorld.h"
 
 // The whole game scene, headless, with helpers to start levels and tap objects.
 class GameTest : public ::testing::Test {
  protected:
-  explicit GameTest(uint64_t seed = 1) : world(seed) {
+  explicit GameTest(uint64_t seed = 1, GameSceneOptions options = {}) : world(seed) {
     Pelorin::Ads::AdsLimiter::ResetToDefaults();
     ResetSessionStatics();
-    BuildGameScene(world.scene());
+    BuildGameScene(world.scene(), options);
+    if (!options.screens) events = world.scene().CreateGameObject("Events")->AddComponent<RecordingGameEvents>();
     world.StepFrames(2);
     gm = GameManager::I();
     logic = GameLogicController::I();
     clock = ClockController::I();
-    states = StateManager::I();
+    if (options.screens) states = StateManager::I();
   }
 
   void StartLevel(int levelIndex, bool restart = false) {
@@ -102,5 +104,12 @@ class GameTest : public ::testing::Test {
   GameManager* gm = nullptr;
   GameLogicController* logic = nullptr;
   ClockController* clock = nullptr;
-  StateManager* states = nullptr;
+  StateManager* states = nullptr;         // null when the gameplay runs alone
+  RecordingGameEvents* events = nullptr;  // the stand-in for the screens when it does
+};
+
+// The gameplay alone: no screen is built, and a recorder stands where the screens would.
+class GameplayTest : public GameTest {
+ protected:
+  explicit GameplayTest(uint64_t seed = 1) : GameTest(seed, GameSceneOptions{.screens = false}) {}
 };

@@ -2,12 +2,12 @@
 
 #include "core/LevelHelper.h"
 #include "engine/audio/AudioEngine.h"
-#include "screens/StateGame.h"
 #include "tests/core/GameFixture.h"
 
 namespace {
 
-class LevelFlowTest : public GameTest {
+// The level's flow needs no screen: what it would show is read from the recorder.
+class LevelFlowTest : public GameplayTest {
  protected:
   // Starts level `index` with only `pairs` pairs (the failure relief takes the rest).
   void StartSmallLevel(int index, int pairs) {
@@ -37,8 +37,8 @@ TEST_F(LevelFlowTest, ClearRechecksAfterPointFourSecondsCountsDownAndOpensTheNex
   } cases[] = {{2, "StarMultiple", 1.0}, {1, "Clear", 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.popup);
-    states->ExitPopUpAll();
     StartSmallLevel(c.levelIndex, 2);
+    events->calls.clear();
     WaitSpawned(0.5);
     int storedBefore = GameData::GetCurrentLevel();
     int startIndexBefore = GameData::GetCurrentStartIndex();
@@ -53,7 +53,7 @@ TEST_F(LevelFlowTest, ClearRechecksAfterPointFourSecondsCountsDownAndOpensTheNex
     EXPECT_FALSE(logic->IsComplete()) << "re-checked too early";
     world.StepFrames(1);  // 24 frames = 0.4 s after the match started
     EXPECT_TRUE(logic->IsComplete());
-    EXPECT_TRUE(states->IsShieldOn());
+    EXPECT_EQ(events->Count("EnableShield"), 1);
     EXPECT_TRUE(gm->DisableTouch());
     EXPECT_EQ(GameData::GetCurrentLevel(), storedBefore + 1);
     EXPECT_EQ(GameData::GetCurrentStartIndex(), startIndexBefore + static_cast<int>(2 * 0.75f));
@@ -64,12 +64,10 @@ TEST_F(LevelFlowTest, ClearRechecksAfterPointFourSecondsCountsDownAndOpensTheNex
       if (clock->TimeText == "00:00" && clock->RemainTime() == 0) zeroFrame = world.frame();
     }
     EXPECT_NEAR(zeroFrame - (matchFrame + 24), 30 + 8 + 1, 2);
-    int popupFrame = 0;
-    for (int i = 0; i < 200 && !popupFrame; ++i) {
-      world.StepFrames(1);
-      if (states->TopPopup() == c.popup) popupFrame = world.frame();
-    }
-    ASSERT_NE(popupFrame, 0);
+    world.AdvanceSeconds(3.0);
+    int popupFrame = events->FrameOf(std::string("ShowPopup ") + c.popup);
+    ASSERT_GT(popupFrame, 0);
+    EXPECT_EQ(events->Count("OnClearStar"), 3) << "a star for every 15 s of the 40 s, and the last";
     EXPECT_NEAR((popupFrame - zeroFrame) / 60.0, c.popupDelay, 2.0 / 60);
   }
 }
@@ -82,12 +80,9 @@ TEST_F(LevelFlowTest, TheTutorialOpensClearOneAndAHalfSecondsAfterItsCountdown) 
   MatchAllWithHints();
   ASSERT_TRUE(logic->IsComplete());
   int completeFrame = world.frame();
-  int popupFrame = 0;
-  for (int i = 0; i < 400 && !popupFrame; ++i) {
-    world.StepFrames(1);
-    if (states->TopPopup() == "Clear") popupFrame = world.frame();
-  }
-  ASSERT_NE(popupFrame, 0);
+  world.AdvanceSeconds(4.0);
+  int popupFrame = events->FrameOf("ShowPopup Clear");
+  ASSERT_GT(popupFrame, 0);
   // No clock on the tutorial: no 0.5 s wait, no steps; 0.5 s to AfterClockAddStar, then 1.5 s.
   EXPECT_NEAR((popupFrame - completeFrame) / 60.0, 2.0, 0.5);
   EXPECT_EQ(GameData::GetCurrentLevel(), 1);
@@ -102,7 +97,8 @@ TEST_F(LevelFlowTest, TimeUpOpensTimeUpAndBlocksInput) {
   clock->SetRemainTime(0.5f);
   world.AdvanceSeconds(1.0);
   EXPECT_TRUE(clock->IsTimeUp());
-  EXPECT_EQ(states->TopPopup(), "TimeUp");
+  EXPECT_EQ(events->Count("ShowPopup TimeUp"), 1);
+  EXPECT_EQ(events->Count("PauseComboBar"), 1);
   EXPECT_TRUE(gm->DisableTouch());
   EXPECT_EQ(logic->CurrentDragableObject(), nullptr);
   auto* audio = world.scene().FindSystem<engine::AudioEngine>();
@@ -116,6 +112,7 @@ TEST_F(LevelFlowTest, TimeUpOpensTimeUpAndBlocksInput) {
   // Continuing restarts the clock at 60 s, standing still for its first second.
   gm->OnContinue();
   EXPECT_FALSE(gm->DisableTouch());
+  EXPECT_EQ(events->Count("ResumeComboBarWithDelay"), 1);
   world.AdvanceSeconds(0.9);
   EXPECT_FLOAT_EQ(clock->RemainTime(), 60);
   world.AdvanceSeconds(1.0);

@@ -1,0 +1,57 @@
+#include "screens/ScreenEvents.h"
+
+#include "engine/tween/TweenManager.h"
+#include "screens/ComboBar.h"
+#include "screens/StateAdbreak.h"
+#include "screens/StateGame.h"
+#include "screens/StateManager.h"
+
+void ScreenEvents::OnStartNewLevel() {
+  if (StateGame* game = StateGame::I()) game->OnStartNewLevel();
+}
+
+void ScreenEvents::OnMatch(engine::Vec3 meet, int combo) {
+  if (StateGame* game = StateGame::I()) game->OnMatch(meet, combo);
+}
+
+void ScreenEvents::OnComboIncrease() {
+  if (ComboBar* bar = ComboBar::I()) bar->IncreaseCombo();
+}
+
+void ScreenEvents::OnLevelComplete() {
+  if (ComboBar* bar = ComboBar::I()) bar->OnLevelComplete();
+}
+
+void ScreenEvents::OnBoosterCountChanged() {
+  if (StateGame* game = StateGame::I()) game->UpdateBoosterUI();
+}
+
+void ScreenEvents::OnClearStar() {
+  if (StateGame* game = StateGame::I()) game->AddStarOnClear();
+}
+
+void ScreenEvents::OnUsePreboosterTime() {
+  if (StateGame* game = StateGame::I()) game->OnUsePreboosterTime();
+}
+
+int ScreenEvents::StarCount() const {
+  StateGame* game = StateGame::I();
+  return game ? game->StarCount : 0;
+}
+
+void ScreenEvents::SetStarCount(int stars) {
+  if (StateGame* game = StateGame::I()) game->StarCount = stars;
+}
+
+void ScreenEvents::ShowPopup(const std::string& name) { StateManager::I()->LoadPopup(name); }
+
+void ScreenEvents::EnableShield() { StateManager::I()->EnableShield(); }
+
+void ScreenEvents::ShowAdBreak(std::function<void()> onClosed) {
+  StateAdbreak::callback = std::move(onClosed);
+  StateManager::I()->LoadPopup("StateAdbreak");
+}
+
+void ScreenEvents::PauseComboBar() { engine::DOTween::PauseById(ComboBar::ComboBarTweenID); }
+
+void ScreenEvents::ResumeComboBarWithDelay() { ComboBar::ResumeComboBarWithDelay(); }

@@ -1,0 +1,11 @@
+#include "screens/StateNewPack.h"
+
+#include "screens/layout/LayoutKit.h"
+
+using namespace engine;
+using namespace layout;
+
+StateNewPack* StateNewPack::BuildLayout(Scene& scene, StateManager& states) {
+  ScreenParts parts;
+  return SimpleScreen<StateNewPack>(scene, states, "NewPack", "新物品包已解锁", "chest_open", parts);
+}

@@ -1,0 +1,11 @@
+#include "screens/StateNewPackProgress.h"
+
+#include "screens/layout/LayoutKit.h"
+
+using namespace engine;
+using namespace layout;
+
+StateNewPackProgress* StateNewPackProgress::BuildLayout(Scene& scene, StateManager& states) {
+  ScreenParts parts;
+  return SimpleScreen<StateNewPackProgress>(scene, states, "NewPackProgress", "新物品包", "badge", parts);
+}
