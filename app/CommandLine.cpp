@@ -6,7 +6,7 @@ const std::set<std::string>& CommandLine::ValueOptions() {
   static const std::set<std::string> options = {
       "--data-dir", "--seed",  "--settings", "--device", "--levels", "--count",  "--level",
       "--screenshot", "--after", "--remote-config", "--from", "--to", "--fails", "--skill",
-      "--error-rate", "--taps-per-second", "--frames", "--size", "--msaa"};
+      "--error-rate", "--taps-per-second", "--frames", "--size", "--msaa", "--lang"};
   return options;
 }
 

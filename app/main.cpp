@@ -15,6 +15,9 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
+#include "ui/Localization.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -39,6 +42,8 @@ const char* kUsage =
     "  --settings FILE      settings file (default <data dir>/settings.json)\n"
     "  --remote-config FILE designer's remote configuration document instead of the server\n"
     "  --verbose            show the game's log on stderr\n"
+    "  --lang zh|en         the game's language (default: the player's choice, else the\n"
+    "                       system locale)\n"
     "\n"
     "In the window:\n"
     "  --level N            start at level number N (default: the player's level)\n"
@@ -71,6 +76,22 @@ struct PlayerStorage {
     engine::DataFolder::SetCurrent(nullptr);
   }
 };
+
+// The language of every text: --lang, else the player's choice on the settings screen,
+// else the system locale.
+bool ChooseLanguage(const CommandLine& cl, std::string* error) {
+  std::string language = cl.ValueOr("--lang", "");
+  if (!language.empty() && !Localization::IsLanguage(language)) {
+    *error = "--lang expects zh or en, got '" + language + "'";
+    return false;
+  }
+  if (language.empty()) language = engine::PlayerPrefs::GetString(Localization::LANGUAGE_KEY, "");
+  if (!Localization::IsLanguage(language))
+    language = Localization::FromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                        std::getenv("LANG"));
+  Localization::SetLanguage(language);
+  return true;
+}
 
 }  // namespace
 
@@ -110,6 +131,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   (void)seed;
+  if (!ChooseLanguage(cl, &error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 2;
+  }
   // The remote parameters, as the loading scene gets them: server (or its cache) or a designer's file.
   if (!LoadRemoteConfigForTools(cl, cl.ValueOr("--remote-config", ""), &error)) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "ui/AudioSystem.h"
 #include "ui/ParticleHighlight.h"
+#include "ui/Localization.h"
 
 using engine::DOTween;
 
@@ -24,7 +25,7 @@ void TutorialManager::FadeInstruction(float to, float duration) {
 void TutorialManager::ShowTutAnimation1() {
   TutInstructionVisible = true;
   TutInstructionAlpha = 0;
-  TextTutInstruction = TutInstructionContent1;
+  TextTutInstruction = Tr(TutInstructionContent1);
   FadeInstruction(1, 0.3f);
   AudioSystem::playEffect("Correct", 1);
 }
@@ -42,7 +43,7 @@ void TutorialManager::ShowTutAnimation2() {
       .Append(fade(ComplimentAlpha, 0, 0.3f))
       .Append(fade(TutInstructionAlpha, 1, 0.3f).OnStart([this] {
         AudioSystem::playEffect("Correct", 1);
-        TextTutInstruction = TutInstructionContent2;
+        TextTutInstruction = Tr(TutInstructionContent2);
       }))
       .SetTarget(static_cast<const engine::Object&>(*this));
 }

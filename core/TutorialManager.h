@@ -41,8 +41,9 @@ class TutorialManager : public MonoSingleton<TutorialManager> {
   float TutInstructionAlpha = 0;
   bool TutInstructionVisible = false;
   std::string TextTutInstruction;
-  std::string TutInstructionContent1 = "轻触两个相同的图案以进行匹配!";
-  std::string TutInstructionContent2 = "匹配所有瓷砖以赢得关卡!";
+  // The string-table keys of the two instructions.
+  std::string TutInstructionContent1 = "tutorial.instruction1";
+  std::string TutInstructionContent2 = "tutorial.instruction2";
   float ComplimentAlpha = 0;
   bool HandVisible = false;
   int HandTargetIndex = -1;  // live-list position the hand points at

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
 #include "ui/CustomBaseButton.h"
+#include "ui/LocalizedText.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ void BoosterButton::Start() {
 
 void BoosterButton::SetLevelRequired() {
   if (_textLevelRequired)
-    _textLevelRequired->text = engine::TextFormat::Format("关卡{0}", _levelRequired);
+    Localize(_textLevelRequired.get(), "common.level", _levelRequired);
 }
 
 void BoosterButton::UpdateState() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextFormat.h"
+#include "ui/Localization.h"
 
 using engine::DOTween;
 using engine::Ease;
@@ -22,7 +23,7 @@ constexpr const char* kFadeId = "ComboBarFade";
 }  // namespace
 
 std::string ComboBar::FormatCombo(int index) {
-  return engine::TextFormat::Format("X{0} 连击", index);
+  return Tr("game.combo", index);
 }
 
 void ComboBar::Awake() { SetAlpha(0); }

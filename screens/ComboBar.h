@@ -47,7 +47,7 @@ class ComboBar : public MonoSingleton<ComboBar> {
   float GetComboDuration() const;
   int ComboIndex() const { return comboIndex; }
   engine::CanvasGroup* CanvasGroup() const { return _canvasGroup.get(); }
-  // "X{0} 连击" with the index.
+  // the combo caption of the string tables with the index.
   static std::string FormatCombo(int index);
 
   int comboIndex = 1;

@@ -14,6 +14,7 @@
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/LocalizedText.h"
 
 using Pelorin::Ads::AdsLimiter;
 using Pelorin::Ads::AdsLimitType;
@@ -27,7 +28,7 @@ bool StateBoosterSelection::IsTimeActive() {
 
 void StateBoosterSelection::OnEnter(bool isAnim) {
   if (ButtonClose) ButtonClose->SetActive(IsFromHome);
-  if (LevelText) LevelText->text = "关卡 " + std::to_string(GameData::GetCurrentLevel() + 1);
+  Localize(LevelText.get(), "common.level_title", GameData::GetCurrentLevel() + 1);
   isAnimating_ = true;
   played_ = false;
   if (ButtonPlay) ButtonPlay->SetInteractable(true);

@@ -30,6 +30,7 @@
 #include "ui/AudioSystem.h"
 #include "ui/CustomBaseButton.h"
 #include "ui/ExtensionMethods.h"
+#include "ui/LocalizedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,7 +325,7 @@ void StateGame::UpdateBoosterUI() {
 
 void StateGame::UpdateLevelText() {
   if (TextLevel)
-    TextLevel->text = engine::TextFormat::Format("关卡{0}", GameData::GetCurrentLevel() + 1);
+    Localize(TextLevel.get(), "common.level", GameData::GetCurrentLevel() + 1);
 }
 
 void StateGame::UpdateTextLevelAndBoosterUI() {

@@ -14,6 +14,7 @@
 #include "screens/StateBoosterSelection.h"
 #include "screens/StateManager.h"
 #include "services/analytics/GameEventLog.h"
+#include "ui/LocalizedText.h"
 
 #include <string>
 
@@ -22,7 +23,7 @@ void StateHome::OnEnter(bool isAnim) {
   if (GameManager* gm = GameManager::I()) gm->SetIsStarted(false);
   isPressedButtonPlay = false;
   if (_canvasGroup) _canvasGroup->alpha = 1;
-  if (TextLevel) TextLevel->text = "关卡 " + std::to_string(GameData::GetCurrentLevel() + 1);
+  Localize(TextLevel.get(), "common.level_title", GameData::GetCurrentLevel() + 1);
   if (moveablePanel) {
     if (isAnim) {
       engine::DOKill(*moveablePanel);

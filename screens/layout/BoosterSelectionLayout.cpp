@@ -12,12 +12,12 @@ StateBoosterSelection* StateBoosterSelection::BuildLayout(Scene& scene, StateMan
   auto* select =
       MakeScreen<StateBoosterSelection>(scene, nullptr, "StateBoosterSelect", true, parts);
   Ref<StateBoosterSelection> ref(select);
-  GameObject* w = Window(parts.frame, "准备", {800, 820});
-  select->LevelText = Label(w, "LevelText", "关卡 1", 64, {0, 230}, {600, 100}, kInk);
+  GameObject* w = Window(parts.frame, "booster_select.title", {800, 820});
+  select->LevelText = Label(w, "LevelText", "", 64, {0, 230}, {600, 100}, kInk);
   Picture(w, "Magnet", "magnet", {-130, 40}, {170, 170});
   Picture(w, "ExtraTime", "extra_time", {130, 40}, {170, 170});
   select->ButtonPlay =
-      FaceButton(w, "ButtonPlay", "green", "开始", "play", {0, -220}, {560, 160}, [ref] {
+      FaceButton(w, "ButtonPlay", "green", "common.play", "play", {0, -220}, {560, 160}, [ref] {
         if (ref) ref->OnPlayClicked();
       });
   select->ButtonClose =

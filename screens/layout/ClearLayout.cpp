@@ -7,5 +7,5 @@ using namespace layout;
 
 StateClear* StateClear::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateClear>(scene, states, "Clear", "关卡完成", "star", parts);
+  return SimpleScreen<StateClear>(scene, states, "Clear", "clear.title", "star", parts);
 }

@@ -7,5 +7,5 @@ using namespace layout;
 
 StateFail* StateFail::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateFail>(scene, states, "Fail", "关卡失败", "star_sad", parts);
+  return SimpleScreen<StateFail>(scene, states, "Fail", "fail.title", "star_sad", parts);
 }

@@ -11,6 +11,7 @@
 #include "screens/layout/LayoutKit.h"
 #include "ui/CustomBaseButton.h"
 #include "ui/SafeAreaPanel.h"
+#include "ui/LocalizedText.h"
 
 // The in-game HUD: the top bar (level, stars, clock, pause), the frost of a freeze, the
 // combo bar, the hint and freeze buttons, the tutorial's instruction, praise and hand,
@@ -33,7 +34,7 @@ GameObject* TopBar(StateGame* game, GameObject* hud) {
 
   RectTransform* level = Element(bar, "PanelLevel", {0, 1}, {0, 1}, {28, -24}, {250, 86});
   Box(Go(level), "Back", kPlum, {0, 0}, {250, 86}, 43);
-  game->TextLevel = Label(Go(level), "TextLevel", "关卡1", 48, {0, 2}, {240, 80});
+  game->TextLevel = Label(Go(level), "TextLevel", "", 48, {0, 2}, {240, 80});
   game->RtPanelLevel = level;
 
   RectTransform* star = Element(bar, "PanelStar", {0, 1}, {0, 1}, {28, -126}, {250, 86});
@@ -143,7 +144,7 @@ BoosterButton* Booster(StateGame* game, GameObject* row, bool hint, Vec2 pos) {
   GameObject* lock = Go(Stretch(go, "Lock"));
   Picture(lock, "Icon", "lock", {0, 18}, {96, 96});
   Box(lock, "CaptionBack", kPlum, {0, -58}, {150, 52}, 26, false);
-  Text* required = Label(lock, "TextLevelRequired", "关卡1", 34, {0, -57}, {150, 50});
+  Text* required = Label(lock, "TextLevelRequired", "", 34, {0, -57}, {150, 50});
   RectTransform* counter = Element(go, "Counter", {1, 1}, {0.5f, 0.5f}, {-22, -22}, {78, 78});
   Picture(Go(counter), "Badge", "badge", {0, 0}, {78, 78});
   Text* count = Label(Go(counter), "TextCount", "0", 42, {0, 2}, {78, 70});
@@ -196,7 +197,8 @@ void TutorialLayer(StateGame* game, GameObject* hud) {
   RectTransform* praise =
       Element(Go(layer), "Compliment", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {800, 160});
   FitWidth(praise);
-  Text* great = Label(Go(praise), "Text", "太棒了!", 104, {0, 0}, {800, 150}, kGold);
+  Text* great = Label(Go(praise), "Text", "", 104, {0, 0}, {800, 150}, kGold);
+  Localize(great, "game.praise");
   AddTextShadow(great, 6);
   game->Compliment = Go(praise)->AddComponent<CanvasGroup>();
   game->Compliment->blocksRaycasts = false;

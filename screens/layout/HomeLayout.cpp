@@ -2,6 +2,7 @@
 
 #include "screens/StateManager.h"
 #include "screens/layout/LayoutKit.h"
+#include "ui/LocalizedText.h"
 
 using namespace engine;
 using namespace layout;
@@ -14,12 +15,13 @@ StateHome* StateHome::BuildLayout(Scene& scene, StateManager& states) {
   Image* sky = Go(back)->AddComponent<Image>();
   sky->color = Color::Hex(0x8f9fd0);
   GameObject* f = parts.frame;
-  Text* title = Label(f, "Title", "Twinfall", 150, {0, 520}, {1000, 200}, kGold);
+  Text* title = Label(f, "Title", "", 150, {0, 520}, {1000, 200}, kGold);
+  Localize(title, "home.title");
   AddTextShadow(title, 8);
   Picture(f, "Emblem", "star_chest", {0, 150}, {420, 420});
-  home->TextLevel = Label(f, "TextLevel", "关卡 1", 64, {0, -140}, {600, 100});
+  home->TextLevel = Label(f, "TextLevel", "", 64, {0, -140}, {600, 100});
   Ref<StateHome> ref(home);
-  FaceButton(f, "ButtonPlay", "green", "开始", "play", {0, -330}, {560, 170}, [ref] {
+  FaceButton(f, "ButtonPlay", "green", "common.play", "play", {0, -330}, {560, 170}, [ref] {
     if (ref) ref->OnPlayClicked();
   });
 

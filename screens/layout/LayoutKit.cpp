@@ -10,6 +10,7 @@
 #include "screens/StateManager.h"
 #include "ui/CustomBaseButton.h"
 #include "ui/GButton.h"
+#include "ui/LocalizedText.h"
 
 using namespace engine;
 
@@ -80,7 +81,7 @@ CustomBaseButton* RoundButton(GameObject* parent, std::string name, std::string_
 }
 
 Button* FaceButton(GameObject* parent, std::string name, std::string_view colour,
-                   std::string caption, std::string_view icon, Vec2 pos, Vec2 size,
+                   std::string captionKey, std::string_view icon, Vec2 pos, Vec2 size,
                    std::function<void()> onClick) {
   Image* lip = UiFactory::CreateImage(parent, name, "button_lip", pos, size, ImageType::Sliced);
   GameObject* go = Go(lip);
@@ -89,7 +90,8 @@ Button* FaceButton(GameObject* parent, std::string name, std::string_view colour
   float textX = icon.empty() ? 0 : iconSize * 0.45f;
   if (!icon.empty())
     Picture(Go(face), "Icon", icon, {-size.x / 2 + iconSize * 0.5f + 44, 6}, {iconSize, iconSize});
-  Label(Go(face), "Caption", std::move(caption), size.y * 0.36f, {textX, 8}, {size.x - 40, size.y});
+  Localize(Label(Go(face), "Caption", "", size.y * 0.36f, {textX, 8}, {size.x - 40, size.y}),
+           std::move(captionKey));
   auto* button = go->AddComponent<Button>();
   button->transition = SelectableTransition::None;
   auto* press = go->AddComponent<GButton>();
@@ -101,14 +103,14 @@ Button* FaceButton(GameObject* parent, std::string name, std::string_view colour
   return button;
 }
 
-GameObject* Window(GameObject* frame, const std::string& title, Vec2 size,
+GameObject* Window(GameObject* frame, const std::string& titleKey, Vec2 size,
                    std::function<void()> onClose) {
   Image* panel = Picture(frame, "Window", "panel", {0, 0}, size, ImageType::Sliced);
   panel->pixelsPerUnitMultiplier = 0.6f;
   GameObject* w = Go(panel);
   Image* ribbon =
       Picture(w, "Ribbon", "ribbon", {0, size.y / 2 - 10}, {660, 150}, ImageType::Sliced);
-  Label(Go(ribbon), "Title", title, 68, {0, 8}, {600, 120});
+  Localize(Label(Go(ribbon), "Title", "", 68, {0, 8}, {600, 120}), titleKey);
   if (onClose)
     RoundButton(w, "ButtonClose", "round_red", "close", {size.x / 2 - 30, size.y / 2 - 24}, 124,
                 std::move(onClose));

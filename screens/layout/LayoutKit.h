@@ -60,7 +60,8 @@ engine::Image* Picture(engine::GameObject* parent, std::string name, std::string
 engine::Image* Box(engine::GameObject* parent, std::string name, engine::Color color,
                    engine::Vec2 pos, engine::Vec2 size, float radius, bool shadow = true);
 void AddTextShadow(engine::Graphic* g, float distance = 4);
-// One line of text that may overflow its box sideways; white text gets a shadow.
+// One line of text that may overflow its box sideways; white text gets a shadow. Texts a
+// player reads come from the string tables: pass Tr(key), or Localize the label.
 engine::Text* Label(engine::GameObject* parent, std::string name, std::string text, float size,
                     engine::Vec2 pos, engine::Vec2 box, engine::Color color = engine::Color::White(),
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
@@ -73,9 +74,10 @@ inline void FitWidth(engine::RectTransform* rect) { Go(rect)->AddComponent<Custo
 CustomBaseButton* RoundButton(engine::GameObject* parent, std::string name, std::string_view back,
                               std::string_view icon, engine::Vec2 pos, float size,
                               std::function<void()> onClick);
-// A wide button whose face presses down onto its lip, with an icon and a caption.
+// A wide button whose face presses down onto its lip, with an icon and the string table's
+// caption of `captionKey`.
 engine::Button* FaceButton(engine::GameObject* parent, std::string name, std::string_view colour,
-                           std::string caption, std::string_view icon, engine::Vec2 pos,
+                           std::string captionKey, std::string_view icon, engine::Vec2 pos,
                            engine::Vec2 size, std::function<void()> onClick);
 
 // ----- screens
@@ -113,8 +115,9 @@ T* MakeScreen(engine::Scene& scene, engine::GameObject* existing, const std::str
   return screen;
 }
 
-// A popup window: the panel art with a title ribbon (and a close button when given).
-engine::GameObject* Window(engine::GameObject* frame, const std::string& title, engine::Vec2 size,
+// A popup window: the panel art with a ribbon showing the title of `titleKey` (and a close
+// button when given).
+engine::GameObject* Window(engine::GameObject* frame, const std::string& titleKey, engine::Vec2 size,
                            std::function<void()> onClose = nullptr);
 
 // Hands a popup (or a full-screen state) to the state machine, which opens it by name.
@@ -124,10 +127,10 @@ void RegisterState(StateManager& states, GameState* state);
 // A popup that is its window, title and one picture, registered with the state machine.
 template <class T>
 T* SimpleScreen(engine::Scene& scene, StateManager& states, const std::string& name,
-                const std::string& title, std::string_view icon, ScreenParts& parts,
+                const std::string& titleKey, std::string_view icon, ScreenParts& parts,
                 engine::Vec2 size = {800, 760}) {
   T* screen = MakeScreen<T>(scene, nullptr, name, true, parts);
-  engine::GameObject* w = Window(parts.frame, title, size);
+  engine::GameObject* w = Window(parts.frame, titleKey, size);
   if (!icon.empty()) Picture(w, "Icon", icon, {0, 40}, {300, 300});
   RegisterPopup(states, screen);
   return screen;

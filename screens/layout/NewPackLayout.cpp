@@ -7,5 +7,5 @@ using namespace layout;
 
 StateNewPack* StateNewPack::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateNewPack>(scene, states, "NewPack", "新物品包已解锁", "chest_open", parts);
+  return SimpleScreen<StateNewPack>(scene, states, "NewPack", "new_pack.title", "chest_open", parts);
 }

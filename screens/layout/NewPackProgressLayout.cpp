@@ -7,5 +7,5 @@ using namespace layout;
 
 StateNewPackProgress* StateNewPackProgress::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateNewPackProgress>(scene, states, "NewPackProgress", "新物品包", "badge", parts);
+  return SimpleScreen<StateNewPackProgress>(scene, states, "NewPackProgress", "new_pack_progress.title", "badge", parts);
 }

@@ -7,5 +7,5 @@ using namespace layout;
 
 StateOpenChest* StateOpenChest::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateOpenChest>(scene, states, "OpenChest", "打开宝箱", "chest", parts);
+  return SimpleScreen<StateOpenChest>(scene, states, "OpenChest", "open_chest.title", "chest", parts);
 }

@@ -7,5 +7,5 @@ using namespace layout;
 
 StateRating* StateRating::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateRating>(scene, states, "Rating", "给我们评分", "heart", parts);
+  return SimpleScreen<StateRating>(scene, states, "Rating", "rating.title", "heart", parts);
 }

@@ -9,7 +9,7 @@ StateSetting* StateSetting::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
   auto* screen = MakeScreen<StateSetting>(scene, nullptr, "Setting", true, parts);
   Ref<StateSetting> ref(screen);
-  Picture(Window(parts.frame, "设置", {800, 760},
+  Picture(Window(parts.frame, "setting.title", {800, 760},
                  [ref] {
                    if (ref) ref->OnCloseClicked();
                  }),

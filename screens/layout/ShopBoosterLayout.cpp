@@ -10,7 +10,7 @@ StateShopBooster* StateShopBooster::BuildLayout(Scene& scene, StateManager& stat
   ScreenParts parts;
   auto* shop = MakeScreen<StateShopBooster>(scene, nullptr, "StateShopBooster", true, parts);
   Ref<StateShopBooster> ref(shop);
-  GameObject* w = Window(parts.frame, "道具商店", {800, 760}, [ref] {
+  GameObject* w = Window(parts.frame, "shop_booster.title", {800, 760}, [ref] {
     if (ref) ref->OnCloseClicked();
   });
   Picture(w, "Icon", "shop", {0, 40}, {280, 280});

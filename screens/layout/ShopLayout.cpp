@@ -9,7 +9,7 @@ StateShop* StateShop::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
   auto* screen = MakeScreen<StateShop>(scene, nullptr, "Shop", true, parts);
   Ref<StateShop> ref(screen);
-  Picture(Window(parts.frame, "商店", {800, 760},
+  Picture(Window(parts.frame, "shop.title", {800, 760},
                  [ref] {
                    if (ref) ref->OnCloseClicked();
                  }),

@@ -7,5 +7,5 @@ using namespace layout;
 
 StateStarMultiple* StateStarMultiple::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateStarMultiple>(scene, states, "StarMultiple", "星星奖励", "star", parts);
+  return SimpleScreen<StateStarMultiple>(scene, states, "StarMultiple", "star_multiple.title", "star", parts);
 }
