@@ -6,14 +6,15 @@ const std::set<std::string>& CommandLine::ValueOptions() {
   static const std::set<std::string> options = {
       "--data-dir", "--seed",  "--settings", "--device", "--levels", "--count",  "--level",
       "--screenshot", "--after", "--remote-config", "--from", "--to", "--fails", "--skill",
-      "--error-rate", "--taps-per-second", "--frames", "--size", "--msaa", "--lang"};
+      "--error-rate", "--taps-per-second", "--frames", "--size", "--msaa", "--lang",
+      "--policy", "--at-screen"};
   return options;
 }
 
 const std::set<std::string>& CommandLine::FlagOptions() {
   static const std::set<std::string> flags = {"--help",  "-h",     "--version", "--headless",
                                               "--autoplay", "--resume", "--json", "--window",
-                                              "--verbose", "--hold"};
+                                              "--verbose", "--hold", "--journey"};
   return flags;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "screens/LeaderboardNotice.h"
 #include "screens/ScreenEvents.h"
 #include "screens/StateAdbreak.h"
 #include "screens/StateBoosterSelection.h"
@@ -20,6 +21,7 @@
 #include "screens/StateShopBooster.h"
 #include "screens/StateStarMultiple.h"
 #include "screens/StateTimeUp.h"
+#include "screens/StatusPanel.h"
 
 void BuildGameScreens(engine::Scene& scene) {
   if (scene.FindObjectOfType<StatePause>(true)) return;  // already built
@@ -47,5 +49,7 @@ void BuildGameScreens(engine::Scene& scene) {
   StateRating::BuildLayout(scene, *states);
   StateShop::BuildLayout(scene, *states);
   StateSetting::BuildLayout(scene, *states);
+  LeaderboardNotice::BuildLayout(scene, *states);
+  StatusPanel::BuildLayout(scene);
   states->BuildShield(scene);
 }

@@ -5,13 +5,26 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/DesignerShortcut.h"
 #include "app/GameScene.h"
-#include "app/LevelDirector.h"
+#include "app/journey/Journey.h"
+#include "app/journey/JourneyBot.h"
+#include "app/journey/ScreenWatch.h"
+#include "core/AutoPlayer.h"
+#include "data/GameData.h"
 #include "data/SaveGameManager.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Shell.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "screens/StateManager.h"
+
+namespace {
+// The default bound on simulated time for a picture taken at a screen.
+constexpr double kAtScreenBound = 30 * 60;
+}  // namespace
 
 int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   noWindow = false;
@@ -19,23 +32,36 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   std::string error;
   options.device = cl.ValueOr("--device", "phone");
   options.seed = static_cast<uint64_t>(cl.Integer("--seed", &error).value_or(1));
+  std::string atScreen = cl.ValueOr("--at-screen", "");
   if (auto shot = cl.Value("--screenshot")) {
     options.screenshotPath = *shot;
-    options.screenshotAfter = std::strtod(cl.ValueOr("--after", "3").c_str(), nullptr);
+    options.screenshotAfter =
+        std::strtod(cl.ValueOr("--after", atScreen.empty() ? "3" : std::to_string(kAtScreenBound)).c_str(), nullptr);
+  } else if (!atScreen.empty()) {
+    error = "--at-screen needs --screenshot FILE";
   }
   if (auto msaa = cl.Integer("--msaa", &error)) options.msaaSamples = static_cast<int>(*msaa);
   if (auto size = cl.Value("--size")) {
     if (std::sscanf(size->c_str(), "%dx%d", &options.width, &options.height) != 2) error = "--size expects WxH";
   }
   if (!engine::Display::FindProfile(options.device)) error = "unknown device '" + options.device + "'";
-  LevelDirector::Options director;
-  director.firstLevel = static_cast<int>(cl.Integer("--level", &error).value_or(0));
-  director.resume = cl.Has("--resume");
-  director.holdObject = cl.Has("--hold");
+  DesignerShortcut::Options shortcut;
+  shortcut.level = static_cast<int>(cl.Integer("--level", &error).value_or(0));
+  shortcut.resume = cl.Has("--resume");
+  shortcut.holdObject = cl.Has("--hold");
+  bool journey = cl.Has("--autoplay") && cl.Has("--journey");
+  JourneyOptions journeyOptions;
+  if (journey && error.empty()) JourneyOptionsFrom(cl, journeyOptions, &error);
   if (!error.empty()) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
+
+  if (!atScreen.empty())
+    options.screenshotWhen = [atScreen] {
+      StateManager* states = StateManager::I();
+      return states && ScreenWatch::FullyOpenName(*states) == atScreen;
+    };
 
   engine::WindowApp app(options);
   if (!app.Open(error)) {
@@ -46,15 +72,37 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   engine::Scene scene(engine::SceneOptions{options.seed});
   if (const auto* profile = engine::Display::FindProfile(options.device)) scene.display().Apply(*profile);
   app.Attach(scene);
-  // Screenshots are silent and still: no sound device, no rumble.
+  // Screenshots are silent and still: no sound device, no rumble, no browser.
   if (options.screenshotPath.empty()) {
     scene.GetSystem<engine::AudioEngine>().UseOpenAL();
     scene.GetSystem<engine::Haptics>().UseSdl();
+    if (!journey) scene.GetSystem<engine::Shell>().UseSdl();
   }
+  // The level's texts are right from the first frame of a shortcut.
+  if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);
   BuildGameScene(scene);
-  scene.CreateGameObject("LevelDirector")->AddComponent<LevelDirector>(director);
+  if (DesignerShortcut::StartsLevel(shortcut)) StateManager::I()->firstStateName = "Game";
+  scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(shortcut);
+  if (journey) {
+    scene.CreateGameObject("AutoPlayer")
+        ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
+                                   journeyOptions.seed * 7919 + 1);
+    JourneyBot::Options bo;
+    bo.policy = journeyOptions.policy;
+    bo.count = cl.Has("--count") ? journeyOptions.count : 0;
+    bo.maxSeconds = 1e12;
+    bo.print = [](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    };
+    scene.CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
+  }
   int code = app.Run();
-  SaveGameManager::I()->SaveChanged();  // quitting keeps what changed, like going to the background
+  // Closing the window is the app going to the background first: the unfinished level
+  // and the framework's records are kept.
+  scene.SendApplicationFocus(false);
+  scene.SendApplicationPause(true);
+  SaveGameManager::I()->SaveChanged();
   app.Detach();
   return code;
 }

@@ -8,6 +8,7 @@
 #include "app/ConfigCommand.h"
 #include "app/DataCommand.h"
 #include "app/LevelsCommand.h"
+#include "app/journey/Journey.h"
 #ifdef TWINFALL_HAS_WINDOW
 #include "app/WindowGame.h"
 #endif
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
+#include "screens/StateSetting.h"
 #include "ui/Localization.h"
 
 #include <cstdlib>
@@ -38,6 +40,10 @@ const char* kUsage =
     "  --count N            autoplay N levels from the player's stored progress\n"
     "  --skill R            autoplay: taps per second (default 4)\n"
     "  --error-rate E       autoplay: share of second taps that miss (0..1, default 0)\n"
+    "  --journey            with --autoplay: the bot plays the whole game through its screens\n"
+    "                       (--count N levels from the home screen), one JSON line per screen\n"
+    "  --policy LIST        journey choices: continue=video|coins|no, skip=video|coins|no,\n"
+    "                       boosters=use|buy|none, rate=yes|no, visit=settings+pause\n"
     "  --device NAME        phone, notch or tablet (default phone)\n"
     "  --settings FILE      settings file (default <data dir>/settings.json)\n"
     "  --remote-config FILE designer's remote configuration document instead of the server\n"
@@ -46,10 +52,13 @@ const char* kUsage =
     "                       system locale)\n"
     "\n"
     "In the window:\n"
-    "  --level N            start at level number N (default: the player's level)\n"
-    "  --resume             resume the unfinished level, if one is stored\n"
+    "  (the game starts on the home screen)\n"
+    "  --level N            start level number N at once (no home, no booster selection)\n"
+    "  --resume             resume the unfinished level at once, if one is stored\n"
     "  --screenshot FILE    write the frame at --after SECONDS of simulated time to FILE and exit\n"
     "  --after SECONDS      simulated time of the screenshot (default 3)\n"
+    "  --at-screen NAME     with --screenshot: the first frame at which screen NAME is fully open\n"
+    "                       (with --autoplay --journey the bot plays there)\n"
     "  --hold               hold an object once the pile has settled (for outline pictures)\n"
     "  --size WxH           window size in pixels (default: half the device's)\n"
     "  --msaa N             multisampling (0 off)\n";
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
   }
   // The game's own log is for developers; the command line prints its results itself.
   engine::Log::SetEnabled(cl.Has("--verbose"));
+  StateSetting::AppVersion = TwinfallVersion();
   GameManager::keepLogOutput = cl.Has("--verbose");
   if (cl.Has("--version")) {
     std::printf("twinfall %s\n", TwinfallVersion());
@@ -150,5 +160,6 @@ int main(int argc, char** argv) {
     std::printf("twinfall: built without a window; playing the headless demo\n");
 #endif
   }
+  if (cl.Has("--journey")) return RunJourney(cl);
   return RunAutoplay(cl);
 }

@@ -170,6 +170,7 @@ void GameManager::StartNewLevel(bool isRestart) {
     TrackingManager::I()->TrackEvent("StartTutorial");
   }
   isStarted = true;
+  if (onLevelStarted) onLevelStarted();
 }
 
 void GameManager::OnPlayClicked() {
@@ -182,6 +183,7 @@ void GameManager::OnPlayClicked() {
       save->InitGameData();
       save->RestoreGame();
     }
+    if (onLevelStarted) onLevelStarted();
   }
   isStarted = true;
 }

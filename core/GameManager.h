@@ -77,9 +77,14 @@ class GameManager : public Pelorin::SingletonMono<GameManager> {
 
   // Fired when the popup that follows a clear has been chosen; the autoplay runner listens.
   std::function<void(const char* popup)> onAfterClearPopup;
+  // Fired when a level starts or a saved one is restored (the journey bot counts levels).
+  std::function<void()> onLevelStarted;
+
+  // After the stars of a clear are banked: opens "NewPackProgress" or "Clear" (the star
+  // multiplier popup calls it from level 3 on).
+  void ChooseWhereToGo();
 
  private:
-  void ChooseWhereToGo();
 
   bool _mouseState = false;
   int _objectCount = 0;

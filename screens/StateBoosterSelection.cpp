@@ -11,24 +11,49 @@
 #include "engine/ui/Text.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "screens/StateShopBooster.h"
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/LocalizedText.h"
 
+#include <algorithm>
+#include <string>
+
 using Pelorin::Ads::AdsLimiter;
 using Pelorin::Ads::AdsLimitType;
 
+namespace {
+const char* KeyOf(BoosterType type) {
+  return type == BoosterType::Magnet ? StateBoosterSelection::KEY_MAGNET_ACTIVE
+                                     : StateBoosterSelection::KEY_TIME_ACTIVE;
+}
+void SetShown(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go) go->SetActive(on);
+}
+}  // namespace
+
 bool StateBoosterSelection::IsMagnetActive() {
-  return engine::PlayerPrefs::GetInt("magnetActive", 0) == 1;
+  return engine::PlayerPrefs::GetInt(KEY_MAGNET_ACTIVE, 0) == 1;
 }
 bool StateBoosterSelection::IsTimeActive() {
-  return engine::PlayerPrefs::GetInt("timeActive", 0) == 1;
+  return engine::PlayerPrefs::GetInt(KEY_TIME_ACTIVE, 0) == 1;
+}
+
+bool StateBoosterSelection::Unlocked(BoosterType type) {
+  int level = GameData::GetCurrentLevel();
+  return type == BoosterType::Magnet ? level > MAGNET_UNLOCK_ABOVE : level > TIME_UNLOCK_ABOVE;
+}
+
+int StateBoosterSelection::Owned(BoosterType type) {
+  // A damaged store may hold a negative count: it reads as none.
+  return std::max(0, type == BoosterType::Magnet ? GameData::GetMagnet() : GameData::GetTimeBooster());
 }
 
 void StateBoosterSelection::OnEnter(bool isAnim) {
-  if (ButtonClose) ButtonClose->SetActive(IsFromHome);
-  Localize(LevelText.get(), "common.level_title", GameData::GetCurrentLevel() + 1);
+  fromHome_ = IsFromHome;
+  if (ButtonClose) ButtonClose->SetActive(fromHome_);
+  Localize(LevelText.get(), "common.level_title", std::max(0, GameData::GetCurrentLevel()) + 1);
   isAnimating_ = true;
   played_ = false;
   if (ButtonPlay) ButtonPlay->SetInteractable(true);
@@ -36,12 +61,68 @@ void StateBoosterSelection::OnEnter(bool isAnim) {
   engine::DOTween::DelayedCall(durationIn, [self] {
     if (self) self->isAnimating_ = false;
   });
+  for (BoosterType type : {BoosterType::Magnet, BoosterType::ExtraTime}) {
+    PreBooster& p = Parts(type);
+    bool unlocked = Unlocked(type);
+    if (p.button) p.button->SetInteractable(unlocked);
+    SetShown(p.UnlockedPart, unlocked);
+    SetShown(p.LockedPart, !unlocked);
+    if (!unlocked) SetActive(type, false);
+  }
+  CheckHistoryAndUpdateUI();
   SimplePopup::OnEnter(isAnim);
   IsFromHome = false;
 }
 
+void StateBoosterSelection::CheckHistoryAndUpdateUI() {
+  for (BoosterType type : {BoosterType::Magnet, BoosterType::ExtraTime}) {
+    PreBooster& p = Parts(type);
+    int owned = Owned(type);
+    // No count is shown for none: the out-of-stock look says it.
+    if (p.Quantity) {
+      p.Quantity->text = owned > 0 ? std::to_string(owned) : "";
+      p.Quantity->gameObject().SetActive(owned > 0);
+    }
+    bool wanted = engine::PlayerPrefs::GetInt(KeyOf(type), 0) == 1;
+    SetActive(type, wanted && owned > 0 && Unlocked(type));
+  }
+}
+
+void StateBoosterSelection::SetActive(BoosterType type, bool on) {
+  PreBooster& p = Parts(type);
+  engine::PlayerPrefs::SetInt(KeyOf(type), on ? 1 : 0);
+  SetShown(p.ActivePart, on);
+  bool outOfStock = Owned(type) <= 0;
+  SetShown(p.DisactivePart, !on && !outOfStock);
+  SetShown(p.OutOfStockPart, !on && outOfStock);
+}
+
+void StateBoosterSelection::OnMagnetClicked() { OnPreBoosterClicked(BoosterType::Magnet); }
+
+void StateBoosterSelection::OnTimeBoosterClicked() { OnPreBoosterClicked(BoosterType::ExtraTime); }
+
+void StateBoosterSelection::OnPreBoosterClicked(BoosterType type) {
+  if (!Unlocked(type) || played_ || IsClosing()) return;
+  if (Owned(type) > 0) {
+    SetActive(type, engine::PlayerPrefs::GetInt(KeyOf(type), 0) != 1);
+    return;
+  }
+  // The shop reopens this popup when it closes; opened from home, it keeps its close button.
+  played_ = true;
+  IsFromHome = fromHome_;
+  StateManager::I()->ExitPopUp();
+  StateShopBooster::BoosterType = type;
+  StateManager::I()->LoadPopup("StateShopBooster");
+}
+
+void StateBoosterSelection::OnKeyBack() {
+  if (fromHome_) OnCloseClicked();
+}
+
 void StateBoosterSelection::OnCloseClicked() {
-  if (!played_ && !IsClosing()) StateManager::I()->ExitPopUp();
+  if (!fromHome_ || played_ || IsClosing()) return;
+  played_ = true;
+  StateManager::I()->ExitPopUp();
 }
 
 void StateBoosterSelection::OnPlayClicked() {
@@ -59,13 +140,22 @@ void StateBoosterSelection::OnPlayClicked() {
 }
 
 void StateBoosterSelection::StartLevel() {
+  // A stored choice without a booster to pay for it starts without it.
   if (IsMagnetActive()) {
-    TrackingManager::I()->TrackEvent("startWithMagnet");
-    GameData::IncreaseMagnet(-1);
+    if (GameData::GetMagnet() > 0) {
+      TrackingManager::I()->TrackEvent("startWithMagnet");
+      GameData::IncreaseMagnet(-1);
+    } else {
+      engine::PlayerPrefs::SetInt(KEY_MAGNET_ACTIVE, 0);
+    }
   }
   if (IsTimeActive()) {
-    TrackingManager::I()->TrackEvent("startWithExtraTime");
-    GameData::IncreaseExtraTime(-1);
+    if (GameData::GetTimeBooster() > 0) {
+      TrackingManager::I()->TrackEvent("startWithExtraTime");
+      GameData::IncreaseExtraTime(-1);
+    } else {
+      engine::PlayerPrefs::SetInt(KEY_TIME_ACTIVE, 0);
+    }
   }
   StateManager* states = StateManager::I();
   if (auto* self =
@@ -75,7 +165,7 @@ void StateBoosterSelection::StartLevel() {
   if (!OpenWhenRestart) GameLogicController::ObjectCountToSubtract = 0;
   if (GameManager* gm = GameManager::I()) gm->StartNewLevel(OpenWhenRestart);
   OpenWhenRestart = false;
-  states->LoadState("Game");
+  if (states->CurrentStateName() != "Game") states->LoadState("Game");
   StateGame* game = StateGame::I();
   if (!game) return;
   if (GameData::GetCurrentLevel() > 0) game->ShowTimeProgress();

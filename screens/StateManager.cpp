@@ -42,10 +42,12 @@ void StateManager::EnsureStarted() {
       screen->Init();
       SetCanvasEnabled(screen.get(), false);
     }
-  if (stateHome) {
-    currentGameState_ = Ref<GameState>(stateHome.get());
-    SetCanvasEnabled(stateHome.get(), true);
-    stateHome->OnEnter(false);
+  GameState* first = FindStateByName(firstStateName);
+  if (!first) first = stateHome.get();
+  if (first) {
+    currentGameState_ = Ref<GameState>(first);
+    SetCanvasEnabled(first, true);
+    first->OnEnter(false);
   }
   DisableShield();
   stateSetting = PopupOfClass<StateSetting>(*this, "Setting");
@@ -96,8 +98,19 @@ void StateManager::EnableShield() {
 }
 
 void StateManager::DisableShield() {
+  if (shieldHolds_ > 0) return;
   shield_ = false;
   if (Shield) Shield->SetBlocking(false);
+}
+
+void StateManager::HoldShield() {
+  ++shieldHolds_;
+  EnableShield();
+}
+
+void StateManager::ReleaseShield() {
+  if (shieldHolds_ > 0) --shieldHolds_;
+  DisableShield();
 }
 
 // ------------------------------------------------------------------ states

@@ -49,6 +49,10 @@ class StateManager : public Pelorin::SingletonMono<StateManager> {
   engine::Ref<StateShop> stateShop;
   engine::Ref<StateOpenChest> stateOpenChest;
 
+  // The state entered at start: "Home", or "Game" when a designer's shortcut starts a
+  // level at once.
+  std::string firstStateName = "Home";
+
   // Builds the shield's canvas above every screen (screens/layout/ShieldLayout.cpp).
   void BuildShield(engine::Scene& scene);
 
@@ -71,6 +75,12 @@ class StateManager : public Pelorin::SingletonMono<StateManager> {
   void EnableShield();
   void DisableShield();
   bool IsShieldOn() const { return shield_; }
+  // Keeps the shield up through the DisableShield calls of the transitions until released:
+  // work that outlasts a transition (a resumed level being rebuilt, a payment being shown)
+  // holds it, so that no touch lands before that work has run.
+  void HoldShield();
+  void ReleaseShield();
+  bool IsShieldHeld() const { return shieldHolds_ > 0; }
   bool IsBusy() const { return isBusy_; }
 
   // The popup stack by name, bottom first.
@@ -101,6 +111,7 @@ class StateManager : public Pelorin::SingletonMono<StateManager> {
   std::vector<std::string> opened_;
   int nextPopupOrder_ = 0;
   bool shield_ = false;
+  int shieldHolds_ = 0;
   bool isBusy_ = false;
   bool started_ = false;
 };

@@ -11,6 +11,7 @@
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/GameEventLog.h"
+#include "services/platform/RatingCotroller.h"
 
 using Pelorin::Ads::AdsLimiter;
 using Pelorin::Ads::AdsLimitType;
@@ -86,4 +87,12 @@ void StatePause::OnRestartClicked() {
   StateBoosterSelection::OpenWhenRestart = true;
   StateManager::I()->ExitPopUp();
   StateManager::I()->LoadPopup("StateBoosterSelect");
+}
+
+void StatePause::OnRatingClicked() {
+  if (!choiceMade_ && !IsClosing()) RatingCotroller::Rate();
+}
+
+void StatePause::OnLeaderboardClicked() {
+  if (!choiceMade_ && !IsClosing()) StateManager::I()->LoadPopup("Leaderboard");
 }

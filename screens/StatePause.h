@@ -5,7 +5,7 @@
 // The pause popup ("Pause"), opened by the in-game screen, which has already paused the
 // level and the combo bar and saved the unfinished level. Close resumes, Home abandons
 // the level (its save stays, so the home screen can resume it), Restart goes through the
-// pre-level booster selection. Close and Home may show an interstitial first; the
+// pre-level booster selection; the rating and leaderboard buttons leave the level paused. Close and Home may show an interstitial first; the
 // player's choice is carried out whatever the ad reports. The back key acts as Home.
 //
 // One choice per opening: the first of Close, Home or Restart (or the back key) is taken
@@ -25,6 +25,10 @@ class StatePause : public GameState {
   void OnCloseClicked();
   void OnHomeClicked();
   void OnRestartClicked();
+  // Opens the store's rating page and remembers that the player was sent there.
+  void OnRatingClicked();
+  // Opens the leaderboard over this popup (the level stays paused).
+  void OnLeaderboardClicked();
 
   bool choiceMade() const { return choiceMade_; }
 

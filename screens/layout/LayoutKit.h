@@ -124,13 +124,14 @@ engine::GameObject* Window(engine::GameObject* frame, const std::string& titleKe
 void RegisterPopup(StateManager& states, GameState* popup);
 void RegisterState(StateManager& states, GameState* state);
 
-// A popup that is its window, title and one picture, registered with the state machine.
+// A popup that is its window, title and one picture (and a close button when `onClose`
+// is given), registered with the state machine.
 template <class T>
 T* SimpleScreen(engine::Scene& scene, StateManager& states, const std::string& name,
                 const std::string& titleKey, std::string_view icon, ScreenParts& parts,
-                engine::Vec2 size = {800, 760}) {
+                engine::Vec2 size = {800, 760}, std::function<void()> onClose = nullptr) {
   T* screen = MakeScreen<T>(scene, nullptr, name, true, parts);
-  engine::GameObject* w = Window(parts.frame, titleKey, size);
+  engine::GameObject* w = Window(parts.frame, titleKey, size, std::move(onClose));
   if (!icon.empty()) Picture(w, "Icon", icon, {0, 40}, {300, 300});
   RegisterPopup(states, screen);
   return screen;

@@ -1,5 +1,6 @@
 #include "screens/StateNewPack.h"
 
+#include "screens/StateManager.h"
 #include "screens/layout/LayoutKit.h"
 
 using namespace engine;
@@ -7,5 +8,13 @@ using namespace layout;
 
 StateNewPack* StateNewPack::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
-  return SimpleScreen<StateNewPack>(scene, states, "NewPack", "new_pack.title", "chest_open", parts);
+  // Until the pack unlock popup is built, its close goes on to the clear popup.
+  return SimpleScreen<StateNewPack>(scene, states, "NewPack", "new_pack.title", "chest_open", parts,
+                                    {800, 760}, [] {
+                                      StateManager* s = StateManager::I();
+                                      GameState* self = s->FindPopupByName("NewPack");
+                                      if (!self || self->IsClosing()) return;
+                                      s->ExitPopUp();
+                                      s->LoadPopup("Clear");
+                                    });
 }

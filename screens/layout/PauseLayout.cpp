@@ -11,7 +11,7 @@ StatePause* StatePause::BuildLayout(Scene& scene, StateManager& states) {
   ScreenParts parts;
   StatePause* pause = MakeScreen<StatePause>(scene, nullptr, "Pause", true, parts);
   Ref<StatePause> ref(pause);
-  GameObject* w = Window(parts.frame, "pause.title", {820, 1000}, [ref] {
+  GameObject* w = Window(parts.frame, "pause.title", {820, 1120}, [ref] {
     if (ref) ref->OnCloseClicked();
   });
   Localize(Label(w, "Hint", "", 50, {0, 300}, {700, 80}, kInk), "pause.hint");
@@ -23,6 +23,12 @@ StatePause* StatePause::BuildLayout(Scene& scene, StateManager& states) {
   });
   FaceButton(w, "ButtonHome", "blue", "pause.home", "home", {0, -270}, {600, 160}, [ref] {
     if (ref) ref->OnHomeClicked();
+  });
+  RoundButton(w, "ButtonRating", "round_orange", "star", {-110, -420}, 130, [ref] {
+    if (ref) ref->OnRatingClicked();
+  });
+  RoundButton(w, "ButtonLeaderboard", "round_purple", "leaderboard", {110, -420}, 130, [ref] {
+    if (ref) ref->OnLeaderboardClicked();
   });
   RegisterPopup(states, pause);
   return pause;

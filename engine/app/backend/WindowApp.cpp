@@ -274,7 +274,18 @@ int WindowApp::RunScreenshot() {
   // Catch up on simulated time without drawing, then draw the frame that reaches it.
   const double target = options_.screenshotAfter - 1e-6;
   world.SetBackendEnabled(false);
-  while (scene_->time().time + FrameTime::kFixedDeltaTime < target) {
+  if (options_.screenshotWhen) {
+    while (!options_.screenshotWhen()) {
+      if (scene_->time().time > options_.screenshotAfter) {
+        std::fprintf(stderr, "twinfall: the screenshot's moment did not come within %.0f s\n",
+                     options_.screenshotAfter);
+        return EXIT_ERROR;
+      }
+      if (!PumpEvents(nullptr, false) || loop.quitRequested()) return EXIT_ERROR;
+      loop.Step();
+    }
+  }
+  while (!options_.screenshotWhen && scene_->time().time + FrameTime::kFixedDeltaTime < target) {
     if (!PumpEvents(nullptr, false) || loop.quitRequested()) return EXIT_ERROR;
     loop.Step();
   }

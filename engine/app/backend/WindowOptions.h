@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct WindowOptions {
   // simulated time, draw that frame, write it to `screenshotPath` and stop.
   std::string screenshotPath;
   double screenshotAfter = 0;
+  // When set, the screenshot is of the frame after the first step at which this answers
+  // true (`screenshotAfter` is then the bound on simulated time: past it the run fails).
+  std::function<bool()> screenshotWhen;
 
   // Reads --device NAME, --size WxH, --screenshot FILE, --after SECONDS, --seed N,
   // --msaa N and --no-vsync from the arguments; anything else is left in `rest`.

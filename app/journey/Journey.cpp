@@ -1,0 +1,98 @@
+#include "app/journey/Journey.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CommandLine.h"
+#include "app/GameScene.h"
+#include "app/journey/JourneyBot.h"
+#include "core/AutoPlayer.h"
+#include "data/SaveGameManager.h"
+#include "engine/app/FrameLoop.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/WallClock.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+bool JourneyOptionsFrom(const CommandLine& cl, JourneyOptions& o, std::string* error) {
+  std::string e;
+  o.seed = static_cast<uint64_t>(cl.Integer("--seed", &e).value_or(1));
+  if (auto count = cl.Integer("--count", &e)) {
+    if (*count < 1) e = "--count must be at least 1";
+    o.count = static_cast<int>(*count);
+  }
+  if (auto rate = cl.Value("--skill")) o.tapsPerSecond = std::strtof(rate->c_str(), nullptr);
+  if (auto rate = cl.Value("--error-rate")) o.errorRate = std::strtof(rate->c_str(), nullptr);
+  if (auto d = cl.Value("--device")) o.device = *d;
+  if (auto p = cl.Value("--policy"); p && e.empty()) JourneyPolicy::Parse(*p, o.policy, &e);
+  if (e.empty() && (!(o.tapsPerSecond > 0) || !(o.errorRate >= 0 && o.errorRate <= 1)))
+    e = "--skill must be above 0 and --error-rate within 0..1";
+  if (e.empty() && !engine::Display::FindProfile(o.device))
+    e = "unknown device '" + o.device + "' (phone, notch, tablet)";
+  if (error) *error = e;
+  return e.empty();
+}
+
+JourneyResult RunJourneyHeadless(const JourneyOptions& o,
+                                 const std::function<void(const std::string&)>& print) {
+  JourneyResult result;
+  ResetSessionStatics();
+  engine::FakeWallClock wall{std::chrono::system_clock::time_point{std::chrono::seconds{kJourneyStartUnixSeconds}}};
+  engine::ScopedWallClock useWall(wall);
+  engine::Scene scene(engine::SceneOptions{o.seed});
+  if (const auto* profile = engine::Display::FindProfile(o.device)) scene.display().Apply(*profile);
+  BuildGameScene(scene);
+  scene.GetSystem<engine::RenderWorld>().SetPlanWithoutBackend(false);
+  scene.CreateGameObject("AutoPlayer")
+      ->AddComponent<AutoPlayer>(AutoPlayer::Skill{o.tapsPerSecond, o.errorRate}, o.seed * 7919 + 1);
+  JourneyBot::Options bo;
+  bo.policy = o.policy;
+  bo.count = o.count;
+  bo.print = [&](const std::string& line) {
+    result.lines.push_back(line);
+    if (print) print(line);
+  };
+  JourneyBot* bot = scene.CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
+  if (o.onSceneBuilt) o.onSceneBuilt(scene);
+  engine::HeadlessClock clock;
+  engine::FrameLoop loop(scene, clock);
+  const auto start = wall.Now();
+  while (!bot->finished()) {
+    wall.Set(start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                         std::chrono::duration<double>(scene.time().unscaledTime)));
+    loop.Step();
+  }
+  // Quitting is going to the background first: an unfinished level and the framework's
+  // records are kept, as when the window is closed.
+  loop.SetApplicationPaused(true);
+  SaveGameManager::I()->SaveChanged();
+  if (!bot->error().empty()) {
+    result.error = bot->error();
+    result.exitCode = 1;
+    return result;
+  }
+  result.summary = bot->SummaryJson();
+  return result;
+}
+
+int RunJourney(const CommandLine& cl) {
+  JourneyOptions o;
+  std::string error;
+  if (!JourneyOptionsFrom(cl, o, &error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 2;
+  }
+  JourneyResult r = RunJourneyHeadless(o, [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  if (r.exitCode != 0) {
+    std::fprintf(stderr, "twinfall: %s\n", r.error.c_str());
+    return r.exitCode;
+  }
+  std::printf("%s\n", r.summary.c_str());
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include "screens/LeaderboardNotice.h"
+
+#include "screens/StateManager.h"
+
+void LeaderboardNotice::OnCloseClicked() {
+  if (!IsClosing()) StateManager::I()->ExitPopUp();
+}
