@@ -33,6 +33,7 @@ bool JourneyPolicy::Parse(const std::string& list, JourneyPolicy& out, std::stri
       while (std::getline(visits, v, '+')) {
         if (v == "settings") out.visitSettings = true;
         else if (v == "pause") out.visitPause = true;
+        else if (v == "leaderboard") out.visitLeaderboard = true;
         else ok = false;
       }
     } else {
@@ -42,7 +43,7 @@ bool JourneyPolicy::Parse(const std::string& list, JourneyPolicy& out, std::stri
       if (error)
         *error = "--policy: '" + pair +
                  "' is not one of continue=video|coins|no, skip=video|coins|no, "
-                 "boosters=use|buy|none, rate=yes|no, visit=settings+pause";
+                 "boosters=use|buy|none, rate=yes|no, visit=settings+leaderboard+pause";
       return false;
     }
   }

@@ -10,8 +10,9 @@
 //                             booster shop for one that is out of stock; switch them off
 //                             (default use)
 //   rate=yes|no               on the rating request (default no)
-//   visit=settings+pause      screens to look into once: the settings from home, the
-//                             pause popup once a level (default none)
+//   visit=settings+leaderboard+pause
+//                             screens to look into: the settings and the leaderboard
+//                             once from home, the pause popup once a level (default none)
 // A choice that cannot be taken (no video ready, too few coins) falls back to declining.
 struct JourneyPolicy {
   std::string continueWith = "video";
@@ -20,6 +21,7 @@ struct JourneyPolicy {
   bool rate = false;
   bool visitSettings = false;
   bool visitPause = false;
+  bool visitLeaderboard = false;
 
   // False with a message naming the bad pair.
   static bool Parse(const std::string& list, JourneyPolicy& out, std::string* error);

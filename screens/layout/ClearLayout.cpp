@@ -28,15 +28,15 @@ StateClear* StateClear::BuildLayout(Scene& scene, StateManager& states) {
   Localize(Label(Go(none), "Caption", "", 44, {0, 0}, {680, 60}, kInk), "clear.all_packs");
   clear->NoPackToUnlockPart = Go(none);
 
-  clear->ButtonHome = FaceButton(w, "ButtonHome", "blue", "clear.home", "home", {-190, -300},
-                                 {340, 150}, [ref] {
+  clear->ButtonHome = FaceButton(w, "ButtonHome", "blue", "clear.home", "home", {-195, -300},
+                                 {360, 150}, [ref] {
                                    if (ref) ref->OnHomeClicked();
                                  });
-  clear->ButtonNext = FaceButton(w, "ButtonNext", "green", "clear.next", "play", {190, -300},
-                                 {340, 150}, [ref] {
+  clear->ButtonNext = FaceButton(w, "ButtonNext", "green", "clear.next", "play", {195, -300},
+                                 {360, 150}, [ref] {
                                    if (ref) ref->OnNextClicked();
                                  });
-  clear->TextReward = Label(w, "TextReward", "", 40, {190, -300}, {340, 150}, kInk);
+  clear->TextReward = Label(w, "TextReward", "", 40, {195, -300}, {360, 150}, kInk);
   clear->TextReward->horizontalOverflow = HorizontalWrapMode::Wrap;
   Localize(clear->TextReward.get(), "clear.chest_waiting");
   RegisterPopup(states, clear);

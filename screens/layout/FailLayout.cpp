@@ -37,7 +37,8 @@ StateFail* StateFail::BuildLayout(Scene& scene, StateManager& states) {
   Localize(noVideo, "fail.no_video");
   fail->NoVideoText = Go(noVideo);
   Text* coins = nullptr;
-  fail->PanelCoin = CoinCounter(scene, parts.frame, {30, -110}, &coins);
+  RectTransform* corner = Element(parts.frame, "CoinCorner", {1, 1}, {1, 1}, {-30, -110}, {300, 90});
+  fail->PanelCoin = CoinCounter(scene, Go(corner), {0, 0}, &coins);
   RegisterPopup(states, fail);
   return fail;
 }

@@ -21,7 +21,8 @@ StateHome* StateHome::BuildLayout(Scene& scene, StateManager& states) {
   Text* title = Label(f, "Title", "", 150, {0, 560}, {1000, 200}, kGold);
   Localize(title, "home.title");
   AddTextShadow(title, 8);
-  Picture(f, "Emblem", "star_chest", {0, 250}, {380, 380});
+  Picture(f, "Rays", "rays", {0, 250}, {560, 560});
+  Picture(f, "Emblem", "star", {0, 250}, {340, 340});
   home->TextLevel = Label(f, "TextLevel", "", 64, {0, -10}, {600, 100});
   FaceButton(f, "ButtonPlay", "green", "common.play", "play", {0, -190}, {560, 170}, [ref] {
     if (ref) ref->OnPlayClicked();

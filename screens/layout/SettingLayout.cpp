@@ -48,18 +48,18 @@ StateSetting* StateSetting::BuildLayout(Scene& scene, StateManager& states) {
   FaceButton(w, "ButtonLanguage", "blue", "setting.language_name", "", {200, 80}, {280, 120}, [ref] {
     if (ref) ref->OnLanguageClicked();
   });
-  FaceButton(w, "ButtonRate", "orange", "setting.rate", "star", {0, -90}, {600, 140}, [ref] {
+  FaceButton(w, "ButtonRate", "orange", "setting.rate", "star", {0, -70}, {600, 140}, [ref] {
     if (ref) ref->OnRatingClicked();
   });
-  FaceButton(w, "ButtonMail", "blue", "setting.feedback", "", {0, -250}, {600, 140}, [ref] {
+  FaceButton(w, "ButtonMail", "blue", "setting.feedback", "", {0, -220}, {600, 140}, [ref] {
     if (ref) ref->OnMailUsClicked();
   });
-  FaceButton(w, "ButtonLeaderboard", "purple", "setting.leaderboard", "leaderboard", {0, -410},
+  FaceButton(w, "ButtonLeaderboard", "purple", "setting.leaderboard", "leaderboard", {0, -370},
              {600, 140}, [ref] {
                if (ref) ref->OnLeaderboardClicked();
              });
   screen->ButtonMoreGames = Go(FaceButton(w, "ButtonMoreGames", "green", "setting.more_games", "",
-                                          {0, -555}, {600, 120}, [ref] {
+                                          {0, -510}, {600, 120}, [ref] {
                                             if (ref) ref->OnMoreGamesClicked();
                                           }));
   RegisterPopup(states, screen);
