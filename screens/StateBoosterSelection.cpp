@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -81,7 +82,9 @@ void StateBoosterSelection::CheckHistoryAndUpdateUI() {
     // No count is shown for none: the out-of-stock look says it.
     if (p.Quantity) {
       p.Quantity->text = owned > 0 ? std::to_string(owned) : "";
-      p.Quantity->gameObject().SetActive(owned > 0);
+      // The count's badge goes with it.
+      engine::Transform* badge = p.Quantity->transform().parent();
+      (badge ? badge->gameObject() : p.Quantity->gameObject()).SetActive(owned > 0);
     }
     bool wanted = engine::PlayerPrefs::GetInt(KeyOf(type), 0) == 1;
     SetActive(type, wanted && owned > 0 && Unlocked(type));
