@@ -10,7 +10,10 @@
 #include "screens/StateManager.h"
 #include "ui/CustomBaseButton.h"
 #include "ui/GButton.h"
+#include "ui/FitText.h"
 #include "ui/LocalizedText.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -90,8 +93,14 @@ Button* FaceButton(GameObject* parent, std::string name, std::string_view colour
   float textX = icon.empty() ? 0 : iconSize * 0.45f;
   if (!icon.empty())
     Picture(Go(face), "Icon", icon, {-size.x / 2 + iconSize * 0.5f + 44, 6}, {iconSize, iconSize});
-  Localize(Label(Go(face), "Caption", "", size.y * 0.36f, {textX, 8}, {size.x - 40, size.y}),
-           std::move(captionKey));
+  Text* caption = Label(Go(face), "Caption", "", size.y * 0.36f, {textX, 8}, {size.x - 40, size.y});
+  // The caption stays clear of the icon and of the button's right edge.
+  auto* fit = Go(caption)->AddComponent<FitText>();
+  fit->baseSize = caption->fontSize;
+  fit->minSize = caption->fontSize * 0.5f;
+  float iconRight = icon.empty() ? -size.x / 2 + 24 : -size.x / 2 + 44 + iconSize + 10;
+  fit->maxWidth = 2 * std::min(textX - iconRight, size.x / 2 - 24 - textX);
+  Localize(caption, std::move(captionKey));
   auto* button = go->AddComponent<Button>();
   button->transition = SelectableTransition::None;
   auto* press = go->AddComponent<GButton>();
