@@ -1,5 +1,7 @@
 #include "engine/assets/ModelLoader.h"
 
+#include "engine/storage/BoundedFile.h"
+
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -570,24 +572,15 @@ bool ModelLoader::LoadMemory(const unsigned char* data, size_t size, const std::
 
 bool ModelLoader::LoadFile(const std::filesystem::path& file, MeshData& mesh, std::string& error) {
   mesh = MeshData();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    error = file.string() + ": no such model file";
-    return false;
-  }
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > MAX_FILE_BYTES) {
-    error = file.string() + (ec ? ": cannot be read" : ": file too large");
-    return false;
-  }
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    error = file.string() + ": cannot be read";
-    return false;
-  }
+  // Only a regular file of a model's size is read: a pipe or a huge file is refused at once.
+  bool missing = false;
   std::string why;
-  if (!LoadBytes(bytes.data(), bytes.size(), mesh, why)) {
+  auto bytes = BoundedFile::Read(file.string(), MAX_FILE_BYTES, &why, &missing);
+  if (!bytes) {
+    error = missing ? file.string() + ": no such model file" : why;
+    return false;
+  }
+  if (!LoadBytes(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), mesh, why)) {
     mesh = MeshData();
     error = file.string() + ": " + why;
     return false;

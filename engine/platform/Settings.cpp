@@ -1,5 +1,7 @@
 #include "engine/platform/Settings.h"
 
+#include "engine/storage/BoundedFile.h"
+
 #include "engine/core/Log.h"
 
 #include <cctype>
@@ -52,15 +54,16 @@ std::optional<Settings> Settings::FromJson(std::string_view text, std::string* e
 
 std::optional<Settings> Settings::Load(const std::string& path, bool required, std::string* error,
                                        EnvLookup env) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (!required) return Settings(std::move(env));
-    if (error) *error = "cannot read the settings file " + path;
+  // Only a regular file of a settings file's size: a pipe or a huge file is refused, never waited on.
+  bool missing = false;
+  std::string why;
+  auto text = BoundedFile::Read(path, BoundedFile::SETTINGS_MAX_BYTES, &why, &missing);
+  if (!text) {
+    if (missing && !required) return Settings(std::move(env));
+    if (error) *error = missing ? "cannot read the settings file " + path : "settings file refused: " + why;
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  auto s = FromJson(ss.str(), error, std::move(env));
+  auto s = FromJson(*text, error, std::move(env));
   if (!s && error) *error += " (" + path + ")";
   return s;
 }

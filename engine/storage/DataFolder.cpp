@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/BoundedFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -64,15 +63,21 @@ bool DataFolder::Exists(std::string_view name) const {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-std::optional<std::string> DataFolder::Read(std::string_view name) const {
+std::optional<std::string> DataFolder::Read(std::string_view name, size_t maxBytes,
+                                            std::string* error) const {
   std::string p = PathOf(name);
-  if (p.empty()) return std::nullopt;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  if (p.empty()) {
+    if (error) *error = "invalid file name";
+    return std::nullopt;
+  }
+  bool missing = false;
+  std::string why;
+  auto bytes = BoundedFile::Read(p, maxBytes, &why, &missing);
+  if (!bytes) {
+    if (!missing) Log::Error("Refusing to read " + why);
+    if (error) *error = why;
+  }
+  return bytes;
 }
 
 bool DataFolder::WriteAtomic(std::string_view name, std::string_view bytes) const {

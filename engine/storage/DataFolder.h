@@ -21,7 +21,12 @@ class DataFolder {
   std::string PathOf(std::string_view name) const;
 
   bool Exists(std::string_view name) const;
-  std::optional<std::string> Read(std::string_view name) const;
+  // Files of the folder are small; anything larger is refused (as is anything but
+  // a regular file), with the reason in `error` and in the log.
+  static constexpr size_t DEFAULT_MAX_READ_BYTES = 4 * 1024 * 1024;
+  // None when the file is missing or refused.
+  std::optional<std::string> Read(std::string_view name, size_t maxBytes = DEFAULT_MAX_READ_BYTES,
+                                  std::string* error = nullptr) const;
   // False (and nothing changed) when the name is invalid or the write fails.
   bool WriteAtomic(std::string_view name, std::string_view bytes) const;
   bool Remove(std::string_view name) const;
