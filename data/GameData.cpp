@@ -7,16 +7,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 using engine::PlayerPrefs;
 
-int Read(const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue); }
-bool Write(const char* key, int value) { return PlayerPrefs::SetInt(key, value); }
+int64_t Clamp(const char* key, int64_t value) {
+  if (const GameData::IntRange* r = GameData::RangeOf(key)) return std::clamp<int64_t>(value, r->min, r->max);
+  return std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+// A stored number, brought into its key's range.
+int Read(const char* key, int defaultValue) {
+  return static_cast<int>(Clamp(key, PlayerPrefs::GetInt(key, defaultValue)));
+}
+bool Write(const char* key, int64_t value) { return PlayerPrefs::SetInt(key, static_cast<int>(Clamp(key, value))); }
 bool Flag(const char* key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue) == 1; }
+// Read, add, write: in 64 bits and saturated at the key's range.
 bool Add(const char* key, int defaultValue, int amount) {
-  return Write(key, Read(key, defaultValue) + amount);
+  return Write(key, int64_t{Read(key, defaultValue)} + amount);
 }
 
 // Runs `writes` in one store transaction: all of them land, or (when one fails) none.
@@ -45,19 +55,33 @@ void TrackGeneral(const std::string& name) {
 
 }  // namespace
 
+const GameData::IntRange* GameData::RangeOf(std::string_view key) {
+  for (const IntRange& r : INT_RANGES)
+    if (key == r.key) return &r;
+  return nullptr;
+}
+
+bool GameData::SavePoint() { return PlayerPrefs::Save(); }
+
 // ------------------------------------------------------------------ level and failures
 
 int GameData::GetCurrentLevel() { return Read(KEY_LEVEL, 0); }
 bool GameData::SetCurrentLevel(int level) { return Write(KEY_LEVEL, level); }
 
 bool GameData::IncreaseLevel() {
-  return Atomically(
-      [] { return ResetLevelFailCount() && Write(KEY_LEVEL, GetCurrentLevel() + 1); });
+  bool ok = Atomically(
+      [] { return ResetLevelFailCount() && Write(KEY_LEVEL, int64_t{GetCurrentLevel()} + 1); });
+  SavePoint();
+  return ok;
 }
 
 int GameData::GetLevelFailCount() { return Read(keyLevelFailCount, 0); }
 bool GameData::SetLevelFailCount(int value) { return Write(keyLevelFailCount, value); }
-bool GameData::IncreaseLevelFailCount() { return Add(keyLevelFailCount, 0, 1); }
+bool GameData::IncreaseLevelFailCount() {
+  bool ok = Add(keyLevelFailCount, 0, 1);
+  SavePoint();
+  return ok;
+}
 bool GameData::ResetLevelFailCount() { return Write(keyLevelFailCount, 0); }
 int GameData::GetCurrentStartIndex() { return Read(KEY_START_INDEX, 0); }
 bool GameData::IncreaseStartIndex(int amount) { return Add(KEY_START_INDEX, 0, amount); }
@@ -98,13 +122,14 @@ bool GameData::SpendCoins(const CoinSpend& spend, const std::function<bool()>& a
   }
   int balance = GetGem();
   if (balance < spend.price) return false;
+  // (Both are within 0..999999999 here, so nothing below can overflow.)
   bool reachedMilestone = false;
   bool landed = Atomically([&] {
     if (!Write(KEY_DIAMOND, balance - spend.price)) return false;
     if (alongWith && !alongWith()) return false;
     if (spend.creditsReason.empty()) return true;
-    int credits = GetSpendCredits() + spend.price;
-    if (!SetSpendCredits(credits)) return false;
+    int64_t credits = int64_t{GetSpendCredits()} + spend.price;
+    if (!Write(KEY_SPEND_CREDITS, credits)) return false;
     if (credits >= SPEND_CREDITS_MILESTONE && !DidTrackFacebookSpendCredits()) {
       if (!SetTrackFacebookSpendCredits()) return false;
       reachedMilestone = true;
@@ -123,12 +148,12 @@ bool GameData::SpendCoins(const CoinSpend& spend, const std::function<bool()>& a
 int GameData::GetStarChestProgress() { return Read(KEY_STAR_CHEST_PROGRESS, 0); }
 
 bool GameData::IncreaseStarChestProgress(int amount) {
-  return Write(KEY_STAR_CHEST_PROGRESS, std::min(GetStarChestProgress() + amount, STAR_CHEST_MAX));
+  return Write(KEY_STAR_CHEST_PROGRESS, std::min<int64_t>(int64_t{GetStarChestProgress()} + amount, STAR_CHEST_MAX));
 }
 
 bool GameData::ResetStarChestProgress() {
   static constexpr std::array<int, 5> kMilestones = {4, 8, 12, 16, 20};
-  int claims = Read(KEY_CLAIM_STAR_CHEST_TIME, 0) + 1;
+  int claims = static_cast<int>(Clamp(KEY_CLAIM_STAR_CHEST_TIME, int64_t{Read(KEY_CLAIM_STAR_CHEST_TIME, 0)} + 1));
   if (!Atomically([&] {
         return Write(KEY_STAR_CHEST_PROGRESS, 0) && Write(KEY_CLAIM_STAR_CHEST_TIME, claims);
       }))
@@ -143,7 +168,7 @@ int GameData::GetLevelChestRewardNext() { return Read(KEY_LEVEL_CHEST_REWARD, 1)
 bool GameData::OnClaimLevelChest() {
   static constexpr std::array<int, 5> kMilestones = {2, 4, 6, 8, 10};
   int next = (GetCurrentLevel() + 1) / LEVEL_CHEST_INTERVAL + 1;
-  int claims = Read(KEY_CLAIM_LEVEL_CHEST_TIME, 0) + 1;
+  int claims = static_cast<int>(Clamp(KEY_CLAIM_LEVEL_CHEST_TIME, int64_t{Read(KEY_CLAIM_LEVEL_CHEST_TIME, 0)} + 1));
   if (!Atomically([&] {
         return Write(KEY_LEVEL_CHEST_REWARD, next) && Write(KEY_CLAIM_LEVEL_CHEST_TIME, claims);
       }))
@@ -197,7 +222,7 @@ bool GameData::ShareTwitter() { return Write(KEY_SHARED_TWITTER, 1); }
 int GameData::GetSessions() { return Read(KEY_SESSION, 0); }
 
 bool GameData::IncreaseSession() {
-  int n = GetSessions() + 1;
+  int n = static_cast<int>(Clamp(KEY_SESSION, int64_t{GetSessions()} + 1));
   if (!Write(KEY_SESSION, n)) return false;
   GameEventLog::LogSession(n);
   return true;
@@ -206,7 +231,14 @@ bool GameData::IncreaseSession() {
 // ------------------------------------------------------------------ unfinished level
 
 bool GameData::HasSaveGame() { return !GetGameData().empty(); }
-std::string GameData::GetGameData() { return PlayerPrefs::GetString(KEY_GAME_DATA, ""); }
+std::string GameData::GetGameData() {
+  std::string text = PlayerPrefs::GetString(KEY_GAME_DATA, "");
+  if (text.size() > MAX_GAME_DATA_BYTES) {
+    engine::Log::Error("The unfinished level is " + std::to_string(text.size()) + " bytes, more than a field holds; not resumed");
+    return "";
+  }
+  return text;
+}
 bool GameData::SaveGame(const std::string& gameData) {
   return PlayerPrefs::SetString(KEY_GAME_DATA, gameData);
 }

@@ -49,18 +49,73 @@ class GameData {
   static constexpr const char* KEY_SHARED_FACEBOOK = "sharedFacebook";              // bool, 0
   static constexpr const char* KEY_SHARED_TWITTER = "sharedTwitter";                // bool, 0
 
+  // ----- sane ranges of the stored numbers
+  // A stored value comes from a file the player (or damage) can change: each int key
+  // is read into its range (a value outside it reads as the nearest end), and the
+  // increase operations saturate at the ends, so no arithmetic on a stored value
+  // can overflow. Keys not listed are flags (compared with 1) or free counters.
+  //
+  //   key                    range               why
+  //   "level"                0 .. 999999         level index; 10^6 levels is beyond any play
+  //   "levelFailCount"       0 .. 1000000        consecutive fails of one level
+  //   "startIndex"           0 .. 1000000000     catalogue offset, used modulo the catalogue
+  //   "diamond"              ±999999999          coins (a negative balance is left to the callers)
+  //   "hint", "freeze",
+  //   "magnet", "timeBooster" 0 .. 999999        booster stocks
+  //   "spendCredits"         0 .. 1000000000     coins spent, for one milestone
+  //   "StarChestProgress"    0 .. 1000           stars towards the chest (STAR_CHEST_MAX)
+  //   "ClaimStarChestTime",
+  //   "ClaimLevelChestTime"  0 .. 1000000        chests claimed
+  //   "LevelChestReward"     1 .. 200001         next level chest number (level / 5 + 1 at most)
+  //   "StarMultipleCount"    0 .. 1000000000     plain claims counter
+  //   "session"              0 .. 1000000000     sessions counted
+  struct IntRange {
+    const char* key;
+    int defaultValue;
+    int min;
+    int max;
+  };
+  static constexpr int MAX_LEVEL_INDEX = 999999;
+  static constexpr IntRange INT_RANGES[] = {
+      {KEY_LEVEL, 0, 0, MAX_LEVEL_INDEX},
+      {keyLevelFailCount, 0, 0, 1000000},
+      {KEY_START_INDEX, 0, 0, 1000000000},
+      {KEY_DIAMOND, 0, -999999999, 999999999},
+      {KEY_HINT, 5, 0, 999999},
+      {KEY_FREEZE, 5, 0, 999999},
+      {KEY_MAGNET, 3, 0, 999999},
+      {KEY_TIME_BOOSTER, 3, 0, 999999},
+      {KEY_SPEND_CREDITS, 0, 0, 1000000000},
+      {KEY_STAR_CHEST_PROGRESS, 0, 0, 1000},
+      {KEY_CLAIM_STAR_CHEST_TIME, 0, 0, 1000000},
+      {KEY_LEVEL_CHEST_REWARD, 1, 1, MAX_LEVEL_INDEX / 5 + 2},
+      {KEY_CLAIM_LEVEL_CHEST_TIME, 0, 0, 1000000},
+      {KEY_STAR_MULTIPLE_COUNT, 3, 0, 1000000000},
+      {KEY_SESSION, 0, 0, 1000000000},
+  };
+  // The range of an int key, or none for a key without one.
+  static const IntRange* RangeOf(std::string_view key);
+  // The longest unfinished-level text kept (a full field is some 30 kB); a longer
+  // stored text reads as no unfinished level.
+  static constexpr size_t MAX_GAME_DATA_BYTES = 1024 * 1024;
+
   static constexpr int STAR_CHEST_MAX = 1000;
   static constexpr int LEVEL_CHEST_INTERVAL = 5;
   static constexpr int SPEND_CREDITS_MILESTONE = 300;
   static constexpr int STAR_MULTIPLE_COUNT_RESET = 3;
 
+  // A save point: values the store could not write are tried again, and the last
+  // good copy of the store is refreshed (after each level, when the game leaves).
+  static bool SavePoint();
+
   // ----- level and failures
   static int GetCurrentLevel();
   static bool SetCurrentLevel(int level);
-  // Clears the fail counter and moves to the next level, together.
+  // Clears the fail counter and moves to the next level, together; a save point.
   static bool IncreaseLevel();
   static int GetLevelFailCount();
   static bool SetLevelFailCount(int value);
+  // One more failure of this level; a save point.
   static bool IncreaseLevelFailCount();
   static bool ResetLevelFailCount();
   static int GetCurrentStartIndex();

@@ -1,5 +1,7 @@
 #include "data/RemoteConfigSource.h"
 
+#include "engine/storage/BoundedFile.h"
+
 #include "engine/core/Log.h"
 #include "foundation/JsonDepth.h"
 #include "engine/net/HttpClient.h"
@@ -231,19 +233,14 @@ bool RemoteConfigSource::FreshCache(double cacheExpirySeconds, Json* document) c
 
 RemoteConfigSource::FetchOutcome RemoteConfigSource::ReadLocalFile() const {
   FetchOutcome out;
-  std::ifstream in(options_.localFile, std::ios::binary);
-  if (!in) {
-    out.error = "cannot read the remote configuration file";
+  // Only a regular file, read only up to the document limit: a pipe or a huge file is refused.
+  std::string why;
+  auto text = engine::BoundedFile::Read(options_.localFile, options_.maxBytes, &why);
+  if (!text) {
+    out.error = "cannot read the remote configuration file (" + why + ")";
     return out;
   }
-  std::string text;
-  char buffer[8192];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (text.size() > options_.maxBytes) break;
-  }
-  std::string why;
-  out.document = Parse(text, options_.maxBytes, MAX_DEPTH, &why);
+  out.document = Parse(*text, options_.maxBytes, MAX_DEPTH, &why);
   if (!out.document) {
     out.error = "the remote configuration file is " + why;
     return out;

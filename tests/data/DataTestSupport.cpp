@@ -28,6 +28,22 @@ void FailingPrefs::FailWritesOf(const std::string& key) {
   sqlite3_close(db);
 }
 
+void FailingPrefs::StopFailing() {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  for (int n = 1; n <= triggers_; ++n) {
+    std::string sql = "DROP TRIGGER IF EXISTS fail_ins_" + std::to_string(n) + "; DROP TRIGGER IF EXISTS fail_del_" +
+                      std::to_string(n) + ";";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  }
+  sqlite3_close(db);
+}
+
+std::vector<std::string> FailingPrefs::OnDisk() const {
+  auto reader = engine::PrefStore::OpenReadOnly(path_);
+  return reader ? Snapshot(*reader) : std::vector<std::string>{"(unreadable)"};
+}
+
 std::vector<std::string> Snapshot(engine::PrefStore& store) {
   std::vector<std::string> out;
   for (const auto& e : store.All()) {

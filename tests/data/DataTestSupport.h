@@ -22,6 +22,10 @@ class FailingPrefs {
   engine::PrefStore& store() { return *store_; }
   // From now on every insert, update or delete of `key` is refused.
   void FailWritesOf(const std::string& key);
+  // The refusals end.
+  void StopFailing();
+  // What the database file holds, read by another connection ("key=type:value").
+  std::vector<std::string> OnDisk() const;
 
  private:
   std::string path_;

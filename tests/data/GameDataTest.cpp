@@ -255,7 +255,10 @@ TEST_F(GameDataTest, SpendCreditsMilestoneIsSentOnceWhenPurchasesReach300) {
 
 // A change of several keys that fails at its last write leaves every key as it was
 // and sends nothing: the store's transaction undoes the writes already made.
-TEST_F(GameDataTest, MultiKeyChangesFailingHalfWayChangeNothing) {
+// A change of several keys whose write is refused half-way never lands half on disk:
+// it stays whole in memory (the game goes on with it, and the store reports the
+// refusal) and lands whole at the next save point once the disk takes it.
+TEST_F(GameDataTest, MultiKeyChangesFailingHalfWayLandWholeLater) {
   struct Case {
     const char* what;
     std::function<void()> setup;
@@ -308,10 +311,15 @@ TEST_F(GameDataTest, MultiKeyChangesFailingHalfWayChangeNothing) {
     c.setup();
     prefs.FailWritesOf(c.failingKey);
     auto before = data_test::Snapshot(prefs.store());
-    TrackingManager::I()->ClearRecorded();
-    EXPECT_FALSE(c.change()) << c.what;
-    EXPECT_EQ(data_test::Snapshot(prefs.store()), before) << c.what;
-    EXPECT_TRUE(events().empty()) << c.what;
+    EXPECT_TRUE(c.change()) << c.what;
+    auto after = data_test::Snapshot(prefs.store());
+    EXPECT_NE(after, before) << c.what;
+    EXPECT_EQ(prefs.OnDisk(), before) << c.what;
+    EXPECT_NE(prefs.store().status().problem, engine::PrefStore::WriteProblem::None) << c.what;
+    EXPECT_FALSE(GameData::SavePoint()) << c.what;
+    prefs.StopFailing();
+    EXPECT_TRUE(GameData::SavePoint()) << c.what;
+    EXPECT_EQ(prefs.OnDisk(), after) << c.what;
   }
 }
 
