@@ -1,6 +1,7 @@
 #include "core/ClockController.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/GameEvents.h"
@@ -111,6 +112,13 @@ void ClockController::OnTimeUp() {
 
 void ClockController::OnClear() { StartCoroutine(IAddStar(true)); }
 
+int ClockController::ClearStarsFor(float remaining) {
+  if (!(remaining > 0)) return 0;
+  double steps = std::ceil(static_cast<double>(remaining) / 5);
+  double stars = std::ceil(steps / 3);
+  return stars >= kMaxClearStars ? kMaxClearStars : static_cast<int>(stars);
+}
+
 engine::Routine ClockController::IAddStar(bool checkEffectCardList) {
   if (checkEffectCardList) co_await engine::WaitUntil([] { return GameManager::I()->numPlayingEffect <= 0; });
   isFreeze = false;
@@ -120,16 +128,32 @@ engine::Routine ClockController::IAddStar(bool checkEffectCardList) {
     f.active = false;
   }
   if (GameManager::I()->CurrentLevel() != 0) co_await engine::WaitSeconds(0.5f);
-  int count = 0;
-  while (remainTime > 0) {
-    remainTime -= 5;
-    count += 5;
-    ShowTime();
-    if (count == 15 || remainTime <= 0) {
-      count = 0;
-      if (GameEvents* events = GameEvents::I()) events->OnClearStar();
+  const double start = std::isfinite(remainTime) ? remainTime : 0;
+  if (start <= 5.0 * kMaxClearSteps) {
+    int count = 0;
+    while (remainTime > 0) {
+      remainTime -= 5;
+      count += 5;
+      ShowTime();
+      if (count == 15 || remainTime <= 0) {
+        count = 0;
+        if (GameEvents* events = GameEvents::I()) events->OnClearStar();
+      }
+      co_await engine::WaitSeconds(0.01f);
     }
-    co_await engine::WaitSeconds(0.01f);
+  } else {
+    // Far more time than a level gives (a huge remote time, a pile of extra time):
+    // the same stars over kMaxClearSteps steps, computed from the start value so that
+    // no float subtraction can stall.
+    const int64_t stars = ClearStarsFor(static_cast<float>(start));
+    int64_t given = 0;
+    for (int step = 1; step <= kMaxClearSteps; ++step) {
+      remainTime = static_cast<float>(start - start * step / kMaxClearSteps);
+      ShowTime();
+      for (int64_t due = stars * step / kMaxClearSteps; given < due; ++given)
+        if (GameEvents* events = GameEvents::I()) events->OnClearStar();
+      co_await engine::WaitSeconds(0.01f);
+    }
   }
   remainTime = 0;
   TimeText = "00:00";

@@ -14,6 +14,14 @@ class ClockController : public MonoSingleton<ClockController> {
  public:
   static constexpr float fadeDuration = 0.2f;
   static constexpr float kFreezeSeconds = 10;
+  // The clear turns the remaining time into stars 5 s a step, a star every third
+  // step and one for the last. Beyond this many steps (600 s left) the countdown
+  // takes larger steps, so that it ends in bounded time whatever the clock holds;
+  // the stars stay one per 15 s, up to kMaxClearStars.
+  static constexpr int kMaxClearSteps = 120;
+  static constexpr int kMaxClearStars = 1000;
+  // Stars the clear gives for `remaining` seconds: ceil(ceil(remaining / 5) / 3), capped.
+  static int ClearStarsFor(float remaining);
 
   void Awake() override;
 

@@ -65,9 +65,12 @@ LevelHelper::TimeChoice LevelHelper::ChooseTime(int level) {
     int number = level == std::numeric_limits<int>::max() ? level : level + 1;
     const CustomLevel& node = root->GetCustomLevel(number);
     int time = node.GetTimeByLevel(number);
-    if (time > 0) return {static_cast<float>(time), &node};
+    if (time > 0) return {std::min(static_cast<float>(time), MAX_LEVEL_SECONDS), &node};
   }
-  return {GetDefaultTimeByLevel(level) * FirebaseRemoteConfigMgr::percentTimeLevel, nullptr};
+  float seconds = GetDefaultTimeByLevel(level) * FirebaseRemoteConfigMgr::percentTimeLevel;
+  // The remote factors are checked where they arrive; a product beyond the clock is not a level.
+  if (!(seconds >= 0)) seconds = 0;
+  return {std::min(seconds, MAX_LEVEL_SECONDS), nullptr};
 }
 
 float LevelHelper::GetDefaultTimeByLevel(int level) {
@@ -99,7 +102,7 @@ int LevelHelper::GetBonusTime() {
   int divisor = std::max(1, FirebaseRemoteConfigMgr::minLevelFailCount);
   int fails = std::max(0, GameData::GetLevelFailCount());
   int64_t bonus = int64_t{bonusTime} * (fails / divisor);
-  int result = static_cast<int>(std::min<int64_t>(bonus, std::numeric_limits<int>::max()));
+  int result = static_cast<int>(std::min<int64_t>(bonus, MAX_BONUS_SECONDS));
   engine::Log::Info("Get Bonus Time: " + std::to_string(result));
   return result;
 }

@@ -27,6 +27,12 @@ class LevelHelper {
       0.82f, 0.91f, 0.98f, 0.65f, 0.51f, 0.59f, 0.63f, 0.55f, 0.9f,  0.76f,
       0.7f,  0.58f, 0.8f,  0.94f, 0.52f, 0.99f, 0.52f, 0.82f, 0.57f, 0.59f};
 
+  // The longest clock a level starts with, before the bonus: what the clock shows
+  // (99:59). A remote rule or factor asking for more gets this.
+  static constexpr float MAX_LEVEL_SECONDS = 5999;
+  // The largest failure bonus.
+  static constexpr int MAX_BONUS_SECONDS = 3600;
+
   // Hard when the level number is a multiple of 10, else Easy on even indices and
   // Medium on odd ones.
   static LevelDifficulty GetLevelDifficulty(int level);

@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/ObjectLoader.h"
 #include "core/TutorialManager.h"
+#include "core/WallManager.h"
 #include "data/FirebaseRemoteConfigMgr.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 using engine::Log;
 using engine::Vec3;
@@ -155,6 +157,8 @@ void SaveLoadManager::CheckAndSaveGame() {
   Log::Info(std::string("_gameManager.ClockController.IsTimeUp: ") + TrueFalse(timeUp));
   if (gm->IsStarted() && !complete && !gm->IsSpawning() && gm->CurrentLevel() > 0 && !timeUp)
     UpdateGameData();
+  // Leaving the game is a save point: what the store holds only in memory is tried again.
+  GameData::SavePoint();
 }
 
 void SaveLoadManager::UpdateGameData() {
@@ -264,6 +268,29 @@ std::optional<SaveLoadManager::Record> SaveLoadManager::ReadRecord(const Json& d
   return r;
 }
 
+bool SaveLoadManager::IsPlayable(const Record& record, const std::optional<Field>& field, std::string* why) {
+  std::map<int, int> perModel;
+  for (const SavedObject& o : record.dragableObjs) {
+    ++perModel[o.index];
+    const engine::Vec3& p = o.position;
+    bool inside = p.y >= -MAX_FIELD_OVERHANG && p.y <= MAX_PILE_HEIGHT;
+    if (field)
+      inside = inside && p.x >= field->left - MAX_FIELD_OVERHANG && p.x <= field->right + MAX_FIELD_OVERHANG &&
+               p.z >= field->bottom - MAX_FIELD_OVERHANG && p.z <= field->top + MAX_FIELD_OVERHANG;
+    if (!inside) {
+      *why = "an object of model " + std::to_string(o.index) + " lies outside the field";
+      return false;
+    }
+  }
+  for (const auto& [model, count] : perModel) {
+    if (count % 2 != 0) {
+      *why = "model " + std::to_string(model) + " has " + std::to_string(count) + " objects, which cannot all pair up";
+      return false;
+    }
+  }
+  return true;
+}
+
 // ------------------------------------------------------------------ restoring
 
 void SaveLoadManager::StartFreshLevel(const std::string& why) {
@@ -350,6 +377,10 @@ void SaveLoadManager::RestoreGame() {
     record.reset();
     why = "the stored level is negative";
   }
+  std::optional<Field> field;
+  if (WallManager* walls = WallManager::I(); walls && walls->measured())
+    field = Field{walls->LeftLimit(), walls->RightLimit(), walls->BotLimit(), walls->TopLimit()};
+  if (record && level > 0 && !IsPlayable(*record, field, &why)) record.reset();
   if (!record) {
     StartFreshLevel(why);
     return;

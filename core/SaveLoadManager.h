@@ -78,6 +78,16 @@ class SaveLoadManager : public MonoSingleton<SaveLoadManager> {
   // `catalogueSize` models. Null, with the reason in `why`, when it is refused.
   static std::optional<Record> ReadRecord(const nlohmann::ordered_json& data, int catalogueSize,
                                           std::string* why);
+  // Whether a checked record gives a level that can be played and cleared: every
+  // object inside the field (`field`: x and z limits of the floor; an object rests
+  // up to MAX_FIELD_OVERHANG past a wall's inner face and up to MAX_PILE_HEIGHT
+  // high) and every model an even number of times, so that all of them pair up.
+  struct Field {
+    float left, right, bottom, top;
+  };
+  static constexpr float MAX_FIELD_OVERHANG = 1.5f;
+  static constexpr float MAX_PILE_HEIGHT = 60;
+  static bool IsPlayable(const Record& record, const std::optional<Field>& field, std::string* why);
   // Parses stored text; a discarded value when it is too long or not JSON.
   static nlohmann::ordered_json ParseText(const std::string& text);
 

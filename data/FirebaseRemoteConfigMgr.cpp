@@ -1,6 +1,8 @@
 #include "data/FirebaseRemoteConfigMgr.h"
 
+#include "core/Constant.h"
 #include "core/LevelFailSupporter.h"
+#include "core/LevelHelper.h"
 #include "engine/core/Log.h"
 
 #include <charconv>
@@ -143,9 +145,9 @@ void ReadMinTimeMatchObject(KeyReader& in) {
   float v = static_cast<float>(in.source().GetDouble(key, &problem));
   if (!problem.empty()) {
     KeyReader::Unreadable(r, problem);
-  } else if (!std::isfinite(v) || v < 0) {
+  } else if (!std::isfinite(v) || v < 0 || v > Mgr::MAX_MIN_TIME_MATCH_OBJECT) {
     KeyReader::Reject(r, std::string(key) + ": " + FloatText(v) + " is incorrect format",
-                      "not a time of 0 or more");
+                      "not a time from 0 to " + FloatText(Mgr::MAX_MIN_TIME_MATCH_OBJECT) + " s per pair");
   } else {
     Mgr::minTimeMatchObject = v;
   }
@@ -179,9 +181,9 @@ void ReadPercentTimeLevel(KeyReader& in) {
   float v = static_cast<float>(in.source().GetDouble(key, &problem));
   if (!problem.empty()) {
     KeyReader::Unreadable(r, problem);
-  } else if (!(v > 0) || !std::isfinite(v)) {
+  } else if (!(v > 0) || !std::isfinite(v) || v > Mgr::MAX_PERCENT_TIME_LEVEL) {
     KeyReader::Reject(r, std::string(key) + ": " + FloatText(v) + " is incorrect format",
-                      "not greater than 0");
+                      "not greater than 0 and at most " + FloatText(Mgr::MAX_PERCENT_TIME_LEVEL));
   } else {
     Mgr::percentTimeLevel = v;
   }
@@ -193,12 +195,20 @@ void ReadOptionLevelFail(KeyReader& in) {
   Report& r = in.Begin(Mgr::OPTION_LEVEL_FAIL);
   std::string problem;
   std::string v = in.source().GetString(Mgr::OPTION_LEVEL_FAIL, &problem);
-  int minCount = 0;
+  int minCount = 0, bonus = 0, skip = 0;
+  bool valid = problem.empty() && Mgr::IsValidOptionLevelFail(v);
+  if (valid) {
+    auto parts = Split(v, '|');
+    valid = ParseInt32(parts[0], &minCount) && ParseInt32(parts[1], &bonus) && ParseInt32(parts[2], &skip) &&
+            minCount <= Mgr::MAX_MIN_LEVEL_FAIL_COUNT && bonus <= Mgr::MAX_FAIL_BONUS_SECONDS;
+  }
   if (!problem.empty()) {
     KeyReader::Unreadable(r, problem);
-  } else if (!Mgr::IsValidOptionLevelFail(v) || !ParseInt32(Split(v, '|')[0], &minCount)) {
+  } else if (!valid) {
     KeyReader::Reject(r, "level fail option: " + v + " is incorrect format",
-                      "not \"minFails|bonusSeconds|skip\" with minFails at least 1");
+                      "not \"minFails|bonusSeconds|skip\" with minFails from 1 to " +
+                          std::to_string(Mgr::MAX_MIN_LEVEL_FAIL_COUNT) + " and bonusSeconds at most " +
+                          std::to_string(Mgr::MAX_FAIL_BONUS_SECONDS));
   } else {
     Mgr::optionLevelFail = v;
   }
@@ -211,9 +221,12 @@ void ReadRepeatObject(KeyReader& in) {
   std::string v = in.source().GetString(Mgr::REPEAT_OBJECT, &problem);
   if (!problem.empty()) {
     KeyReader::Unreadable(r, problem);
-  } else if (!Mgr::IsValidRepeatObject(v)) {
+  } else if (int enabled = 0, loops = 0; !Mgr::IsValidRepeatObject(v) || !ParseInt32(Split(v, ',')[0], &enabled) ||
+                                         !ParseInt32(Split(v, ',')[1], &loops) ||
+                                         loops > Mgr::MAX_LOOP_OBJECT_IN_LEVEL) {
     KeyReader::Reject(r, "Repeat object: " + v + " is incorrect format",
-                      "not \"enabled,loopCount\"");
+                      "not \"enabled,loopCount\" with loopCount at most " +
+                          std::to_string(Mgr::MAX_LOOP_OBJECT_IN_LEVEL));
   } else {
     Mgr::repeatObject = v;
   }
@@ -253,6 +266,20 @@ void ReadSupportRestartTimeUp(KeyReader& in) {
     Mgr::SupportRestartTimeUp = v;
   }
   r.value = Mgr::SupportRestartTimeUp;
+}
+
+// Times and pair counts a level cannot have: the level rules use the limit instead.
+void ReportRulesBeyondLimits(const CustomLevel& node, const std::string& path, std::vector<std::string>* problems) {
+  for (int t : node.ArrayTimes)
+    if (t > LevelHelper::MAX_LEVEL_SECONDS)
+      problems->push_back(path + ": time " + std::to_string(t) + " is above " +
+                          std::to_string(static_cast<int>(LevelHelper::MAX_LEVEL_SECONDS)) + " s, which is used");
+  for (int c : node.ObjectCounts)
+    if (c > Constant::MAX_LEVEL_OBJECT_COUNT)
+      problems->push_back(path + ": count " + std::to_string(c) + " is above " +
+                          std::to_string(Constant::MAX_LEVEL_OBJECT_COUNT) + " pairs, which is used");
+  for (const auto& child : node.subCustomLevels)
+    if (child) ReportRulesBeyondLimits(*child, path + "/" + child->dataKey, problems);
 }
 
 }  // namespace
@@ -377,8 +404,11 @@ void FirebaseRemoteConfigMgr::LoadLevelData() {
       engine::Log::Info("LoadLevelDataIfNeed " + CustomLevelData->ToString());
     }
   }
-  if (!CustomLevelData)
+  if (!CustomLevelData) {
     problems->push_back("no member \"level\", levels use their built-in values");
+    return;
+  }
+  ReportRulesBeyondLimits(*CustomLevelData, "level", problems);
 }
 
 bool FirebaseRemoteConfigMgr::IsValidOptionLevelFail(std::string_view value) {

@@ -52,6 +52,17 @@ class FirebaseRemoteConfigMgr : public Pelorin::SingletonMono<FirebaseRemoteConf
   static inline const std::string regexPatternSupportRestartTimeUp =
       R"(^\d+[,]\d+([\|]\d+[,]\d+)*$)";
 
+  // ----- caps: a value beyond them is rejected like a malformed one (the previous
+  // value stays), so that every value the game accepts gives levels that can be
+  // played and ended. Custom level times and pair counts beyond the level limits
+  // (LevelHelper::MAX_LEVEL_SECONDS, Constant::MAX_LEVEL_OBJECT_COUNT) are reported
+  // and used at the limit.
+  static constexpr float MAX_PERCENT_TIME_LEVEL = 10;     // ten times the built-in time
+  static constexpr float MAX_MIN_TIME_MATCH_OBJECT = 60;  // seconds per pair
+  static constexpr int MAX_FAIL_BONUS_SECONDS = 3600;     // OptionLevelFail, second field
+  static constexpr int MAX_MIN_LEVEL_FAIL_COUNT = 1000000;  // OptionLevelFail, first field
+  static constexpr int MAX_LOOP_OBJECT_IN_LEVEL = 120;    // RepeatObject, second field
+
   // ----- values (built-in defaults until the fetch has been handled)
   // The interstitial intervals in seconds; the ads pacing takes them from here.
   // The pacing limits live with the ads layer; the remote values are written there.

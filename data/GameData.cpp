@@ -231,14 +231,7 @@ bool GameData::IncreaseSession() {
 // ------------------------------------------------------------------ unfinished level
 
 bool GameData::HasSaveGame() { return !GetGameData().empty(); }
-std::string GameData::GetGameData() {
-  std::string text = PlayerPrefs::GetString(KEY_GAME_DATA, "");
-  if (text.size() > MAX_GAME_DATA_BYTES) {
-    engine::Log::Error("The unfinished level is " + std::to_string(text.size()) + " bytes, more than a field holds; not resumed");
-    return "";
-  }
-  return text;
-}
+std::string GameData::GetGameData() { return PlayerPrefs::GetString(KEY_GAME_DATA, ""); }
 bool GameData::SaveGame(const std::string& gameData) {
   return PlayerPrefs::SetString(KEY_GAME_DATA, gameData);
 }

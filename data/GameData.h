@@ -95,9 +95,6 @@ class GameData {
   };
   // The range of an int key, or none for a key without one.
   static const IntRange* RangeOf(std::string_view key);
-  // The longest unfinished-level text kept (a full field is some 30 kB); a longer
-  // stored text reads as no unfinished level.
-  static constexpr size_t MAX_GAME_DATA_BYTES = 1024 * 1024;
 
   static constexpr int STAR_CHEST_MAX = 1000;
   static constexpr int LEVEL_CHEST_INTERVAL = 5;

@@ -114,7 +114,7 @@ TEST_F(LevelHelperTest, BonusTimeGrowsPerBlockOfFailures) {
       {7, 5, -1, 0},
       {5, 0, 30, 150},  // a divisor of 0 never reaches the division
       {-3, 1, 30, 0},   // a corrupt negative counter gives no negative bonus
-      {INT_MAX, 1, INT_MAX, INT_MAX},
+      {INT_MAX, 1, INT_MAX, LevelHelper::MAX_BONUS_SECONDS},  // capped, never overflowing
   };
   for (const auto& c : cases) {
     GameData::SetLevelFailCount(c.fails);
@@ -139,7 +139,8 @@ TEST_F(LevelHelperTest, CustomRulesWinOnlyWithPositiveValues) {
   } cases[] = {
       {4, 25, 90},                                    // level 5: both from the rule, no factor
       {5, 60, 539 * 0.25f},                           // level 6: 0 and -4 fall back
-      {6, Constant::MAX_LEVEL_OBJECT_COUNT, 100000},  // level 7: capped to what the field holds
+      // level 7: capped to what the field holds and what the clock shows
+      {6, Constant::MAX_LEVEL_OBJECT_COUNT, LevelHelper::MAX_LEVEL_SECONDS},
       {29, 33, LevelHelper::GetDefaultTimeByLevel(29) * 0.25f},
       {3, 30, 260 * 0.25f},  // no rule applies
   };

@@ -105,6 +105,12 @@ TEST(SaveLoadBadInput, ARefusedRecordStartsAFreshLevelAndTouchesNoOtherKey) {
     SCOPED_TRACE(c.name);
     auto store = PlayerStore(c.level);
     std::unique_ptr<GameSession> s = PlayWith(*store, &c.record);
+    if (c.level < 0) {
+      // A stored level below 0 reads as the tutorial, which spawns its own layout.
+      EXPECT_EQ(GameData::GetCurrentLevel(), 0);
+      EXPECT_EQ(s->gm->CurrentLevel(), 0);
+      continue;
+    }
     EXPECT_TRUE(s->world.logs().ContainsSubstring(kRefused));
     EXPECT_FALSE(GameData::HasSaveGame());
     if (c.level != kLevel) continue;  // a different level starts differently; the rest is shown above
