@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +16,11 @@
 #include "core/LevelFailSupporter.h"
 #include "data/GameData.h"
 #include "data/SaveGameManager.h"
+#include "data/SaveHealth.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/time/Time.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
@@ -62,9 +65,15 @@ std::string AutoplaySummaryJson(const std::vector<AutoplayResult>& results) {
   return out.dump();
 }
 
+void PrintSaveNotices() {
+  for (auto n = SaveHealth::TakeNotice(); n != SaveHealth::Notice::None; n = SaveHealth::TakeNotice())
+    std::fprintf(stderr, "twinfall: %s\n", SaveHealth::EnglishText(n, SaveHealth::Problem()).c_str());
+}
+
 std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& o, bool print) {
   std::vector<AutoplayResult> results;
   ResetSessionStatics();
+  SaveHealth::Reset();
   engine::Scene scene(engine::SceneOptions{o.seed});
   if (const auto* profile = engine::Display::FindProfile(o.device)) scene.display().Apply(*profile);
   BuildGameScene(scene);
@@ -126,41 +135,37 @@ std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& o, bool pri
     if (print) {
       std::printf("%s\n", AutoplayLine(r).c_str());
       std::fflush(stdout);
+      PrintSaveNotices();
     }
   }
-  // Quitting keeps what changed in the framework's records, as going to the background does.
+  // Quitting keeps what changed in the framework's records, as going to the background does,
+  // and is the last save point for the preferences.
   SaveGameManager::I()->SaveChanged();
+  GameData::SavePoint();
+  if (print) PrintSaveNotices();
   return results;
 }
 
 int RunAutoplay(const CommandLine& cl) {
   AutoplayOptions o;
   std::string error;
-  o.seed = static_cast<uint64_t>(cl.Integer("--seed", &error).value_or(1));
-  if (auto levels = cl.Value("--levels")) {
-    int a = 0, b = 0;
-    char dash = 0;
-    if (std::sscanf(levels->c_str(), "%d%c%d", &a, &dash, &b) != 3 || dash != '-' || a < 1 || b < a) {
-      std::fprintf(stderr, "twinfall: --levels expects A-B with 1 <= A <= B, got '%s'\n", levels->c_str());
-      return 2;
+  const long long maxLevel = GameData::MAX_LEVEL_INDEX + 1;
+  o.seed = static_cast<uint64_t>(cl.IntegerIn("--seed", 0, std::numeric_limits<long long>::max(), &error).value_or(1));
+  if (cl.Value("--levels")) {
+    if (auto levels = cl.RangeIn("--levels", 1, maxLevel, &error)) {
+      o.firstLevel = static_cast<int>(levels->first);
+      o.lastLevel = static_cast<int>(levels->last);
     }
-    o.firstLevel = a;
-    o.lastLevel = b;
-  } else if (auto count = cl.Integer("--count", &error)) {
-    if (*count < 1) error = "--count must be at least 1";
+  } else {
     o.fromStoredProgress = true;
-    o.count = static_cast<int>(*count);
-  } else if (error.empty()) {
-    o.fromStoredProgress = true;
-    o.count = 3;
+    o.count = static_cast<int>(cl.IntegerIn("--count", 1, maxLevel, &error).value_or(3));
   }
-  if (auto rate = cl.Value("--taps-per-second")) o.tapsPerSecond = std::strtof(rate->c_str(), nullptr);
-  if (auto rate = cl.Value("--skill")) o.tapsPerSecond = std::strtof(rate->c_str(), nullptr);
-  if (auto e = cl.Value("--error-rate")) o.errorRate = std::strtof(e->c_str(), nullptr);
+  if (auto rate = cl.NumberIn("--taps-per-second", 0.01, 1000, &error)) o.tapsPerSecond = static_cast<float>(*rate);
+  if (auto rate = cl.NumberIn("--skill", 0.01, 1000, &error)) o.tapsPerSecond = static_cast<float>(*rate);
+  if (auto e = cl.NumberIn("--error-rate", 0, 1, &error)) o.errorRate = static_cast<float>(*e);
   if (auto d = cl.Value("--device")) o.device = *d;
-  if (!error.empty() || !(o.tapsPerSecond > 0) || !(o.errorRate >= 0 && o.errorRate <= 1)) {
-    std::fprintf(stderr, "twinfall: %s\n",
-                 error.empty() ? "--skill must be above 0 and --error-rate within 0..1" : error.c_str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
   if (!engine::Display::FindProfile(o.device)) {
@@ -169,5 +174,12 @@ int RunAutoplay(const CommandLine& cl) {
   }
   auto results = RunAutoplayLevels(o, true);
   std::printf("%s\n", AutoplaySummaryJson(results).c_str());
+  // What the player earned must be on disk, or the run says so and fails.
+  if (SaveHealth::Unsaved()) {
+    std::fprintf(stderr, "twinfall: progress was not saved (%s); %zu value(s) will be lost\n",
+                 engine::PrefStore::ProblemName(SaveHealth::Problem()),
+                 engine::PlayerPrefs::Store().status().pendingWrites);
+    return 1;
+  }
   return 0;
 }

@@ -39,6 +39,8 @@ struct AutoplayOptions {
 std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& options, bool print);
 std::string AutoplaySummaryJson(const std::vector<AutoplayResult>& results);
 std::string AutoplayLine(const AutoplayResult& r);
+// Prints on stderr what the player would be told about their saved progress (once each).
+void PrintSaveNotices();
 
 // `twinfall --headless --autoplay --levels A-B | --count N [--seed N] [--skill RATE]
 //  [--error-rate E]`. Returns the exit code.

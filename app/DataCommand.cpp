@@ -10,6 +10,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +66,8 @@ Json ValueOf(const engine::PrefStore::Entry& e) {
 
 // Reads every preference from a copy of the database (and its write-ahead log),
 // so that opening it cannot touch the player's files.
-bool ReadPreferences(const fs::path& root, Json& out, std::string& error) {
+bool ReadPreferences(const fs::path& root, Json& out, std::string& error,
+                     std::vector<std::string>* unreadable) {
   out = Json::object();
   fs::path db = root / kPrefsFileName;
   std::error_code ec;
@@ -85,9 +87,18 @@ bool ReadPreferences(const fs::path& root, Json& out, std::string& error) {
       return false;
     }
   }
-  auto store = engine::PrefStore::Open(copy.string(), &error);
+  // Read-only: a damaged store is reported as it is, never repaired here.
+  auto store = engine::PrefStore::OpenReadOnly(copy.string(), &error);
   if (!store) return false;
+  const auto& status = store->status();
+  if (status.damaged) {
+    error = db.string() + " is damaged";
+    if (auto open = status.openReport.find('('); open != std::string::npos)
+      error += " " + status.openReport.substr(open);
+    return false;
+  }
   for (const auto& entry : store->All()) out[entry.key] = ValueOf(entry);
+  *unreadable = status.skippedKeys;
   return true;
 }
 
@@ -107,7 +118,8 @@ int RunDataCommand(const CommandLine& commandLine) {
 
   Json preferences;
   std::string error;
-  if (!ReadPreferences(root, preferences, error)) {
+  std::vector<std::string> unreadable;
+  if (!ReadPreferences(root, preferences, error, &unreadable)) {
     std::fprintf(stderr, "twinfall: cannot read the preferences: %s\n", error.c_str());
     return 1;
   }
@@ -124,8 +136,26 @@ int RunDataCommand(const CommandLine& commandLine) {
   report["saveContainer"] = !files.empty();
   report["saveContainerFiles"] = files;
   report["preferences"] = preferences;
+  // The last good copy, and damaged stores the game moved aside (kept for support).
+  report["lastGoodCopy"] = fs::is_regular_file(engine::PrefStore::LastGoodCopyPath((root / kPrefsFileName).string()), ec);
+  Json damaged = Json::array();
+  std::vector<std::string> asideNames;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(std::string(kPrefsFileName) + ".damaged-", 0) == 0 && name.find("-wal") == std::string::npos)
+      asideNames.push_back(name);
+  }
+  std::sort(asideNames.begin(), asideNames.end());
+  for (const auto& name : asideNames) damaged.push_back(name);
+  report["damagedPreferenceFiles"] = damaged;
+  if (!unreadable.empty()) report["unreadablePreferences"] = unreadable;
 
   std::string text = report.dump(2, ' ', false, Json::error_handler_t::replace);
   std::printf("%s\n", text.c_str());
+  if (!unreadable.empty()) {
+    std::fprintf(stderr, "twinfall: %zu preference row(s) could not be read: they are listed in \"unreadablePreferences\"\n",
+                 unreadable.size());
+    return 1;
+  }
   return 0;
 }

@@ -92,16 +92,11 @@ void PrintText(const Row& r) {
 
 bool ReadRange(const CommandLine& cl, long long* from, long long* to, long long* fails,
                std::string* error) {
-  *from = cl.Integer("--from", error).value_or(kDefaultFrom);
-  if (error->empty()) *to = cl.Integer("--to", error).value_or(std::max(*from, kDefaultTo));
-  if (error->empty()) *fails = cl.Integer("--fails", error).value_or(0);
-  if (!error->empty()) return false;
-  const long long maxNumber = std::numeric_limits<int>::max();
-  if (*from < 1 || *to < *from || *to > maxNumber) {
-    *error = "level numbers go from 1 up, and --to must not be below --from";
-  } else if (*fails < 0 || *fails > maxNumber) {
-    *error = "--fails must be 0 or more";
-  }
+  const long long maxNumber = GameData::MAX_LEVEL_INDEX + 1;
+  *from = cl.IntegerIn("--from", 1, maxNumber, error).value_or(kDefaultFrom);
+  *to = cl.IntegerIn("--to", 1, maxNumber, error).value_or(std::max(*from, kDefaultTo));
+  *fails = cl.IntegerIn("--fails", 0, 1000000, error).value_or(0);
+  if (error->empty() && *to < *from) *error = "--to must not be below --from";
   return error->empty();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -31,22 +32,30 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   engine::WindowOptions options;
   std::string error;
   options.device = cl.ValueOr("--device", "phone");
-  options.seed = static_cast<uint64_t>(cl.Integer("--seed", &error).value_or(1));
+  options.seed = static_cast<uint64_t>(
+      cl.IntegerIn("--seed", 0, std::numeric_limits<long long>::max(), &error).value_or(1));
   std::string atScreen = cl.ValueOr("--at-screen", "");
   if (auto shot = cl.Value("--screenshot")) {
     options.screenshotPath = *shot;
-    options.screenshotAfter =
-        std::strtod(cl.ValueOr("--after", atScreen.empty() ? "3" : std::to_string(kAtScreenBound)).c_str(), nullptr);
+    options.screenshotAfter = cl.NumberIn("--after", 0, kAtScreenBound, &error).value_or(atScreen.empty() ? 3 : kAtScreenBound);
   } else if (!atScreen.empty()) {
     error = "--at-screen needs --screenshot FILE";
   }
-  if (auto msaa = cl.Integer("--msaa", &error)) options.msaaSamples = static_cast<int>(*msaa);
+  if (auto msaa = cl.IntegerIn("--msaa", 0, 16, &error)) options.msaaSamples = static_cast<int>(*msaa);
   if (auto size = cl.Value("--size")) {
-    if (std::sscanf(size->c_str(), "%dx%d", &options.width, &options.height) != 2) error = "--size expects WxH";
+    size_t x = size->find('x');
+    auto w = x == std::string::npos ? std::nullopt : CommandLine::ParseInteger(std::string_view(*size).substr(0, x));
+    auto h = x == std::string::npos ? std::nullopt : CommandLine::ParseInteger(std::string_view(*size).substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) {
+      if (error.empty()) error = "--size expects WxH with each from 16 to 8192, got '" + *size + "'";
+    } else {
+      options.width = static_cast<int>(*w);
+      options.height = static_cast<int>(*h);
+    }
   }
   if (!engine::Display::FindProfile(options.device)) error = "unknown device '" + options.device + "'";
   DesignerShortcut::Options shortcut;
-  shortcut.level = static_cast<int>(cl.Integer("--level", &error).value_or(0));
+  shortcut.level = static_cast<int>(cl.IntegerIn("--level", 1, GameData::MAX_LEVEL_INDEX + 1, &error).value_or(0));
   shortcut.resume = cl.Has("--resume");
   shortcut.holdObject = cl.Has("--hold");
   bool journey = cl.Has("--autoplay") && cl.Has("--journey");

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,8 @@ struct PlayerStorage {
     }
     prefs = engine::PrefStore::Open(folder->root() + "/prefs.db", error);
     if (!prefs) return false;
+    // Damage found and repaired at open is said in one line, whatever the log setting.
+    if (!prefs->status().openReport.empty()) std::fprintf(stderr, "twinfall: %s\n", prefs->status().openReport.c_str());
     engine::DataFolder::SetCurrent(folder.get());
     engine::PlayerPrefs::SetStore(prefs.get());
     return true;
@@ -131,7 +134,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  uint64_t seed = static_cast<uint64_t>(cl.Integer("--seed", &error).value_or(1));
+  uint64_t seed = static_cast<uint64_t>(
+      cl.IntegerIn("--seed", 0, std::numeric_limits<long long>::max(), &error).value_or(1));
   if (!error.empty()) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;

@@ -1,5 +1,6 @@
 #include "data/SaveGameManager.h"
 
+#include "data/SaveHealth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/InstallId.h"
 #include "engine/storage/DataFolder.h"
@@ -212,6 +213,7 @@ bool SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
   bool ok = true;
   if (mandatory) ok = SaveGroup(mMandatory, MANDATORY_SAVE_NAME, hasBackup) && ok;
   if (optional) ok = SaveGroup(mOptional, OPTIONAL_SAVE_NAME, hasBackup) && ok;
+  SaveHealth::NoteContainerSave(ok);
   return ok;
 }
 

@@ -117,7 +117,7 @@ AudioVoiceId AudioEngine::Play(std::string_view name, float volume, float pitch,
     if (reportedMissing_.insert(record.name).second)
       Log::Error("Audio: no sound clip named \"" + record.name + "\"");
     record.missing = true;
-    records_.push_back(std::move(record));
+    AddRecord(std::move(record));
     return 0;
   }
 
@@ -129,9 +129,9 @@ AudioVoiceId AudioEngine::Play(std::string_view name, float volume, float pitch,
   voice.loop = loop;
   voice.delayLeft = delay > 0 ? delay : 0.0;
   voice.touchedFrame = time.frameCount;
-  voice.record = records_.size();
+  voice.record = droppedRecords_ + records_.size();
   record.id = voice.id;
-  records_.push_back(std::move(record));
+  AddRecord(std::move(record));
   if (voice.delayLeft <= 0) StartVoice(voice);
   voices_.push_back(std::move(voice));
   return voices_.back().id;
@@ -182,7 +182,19 @@ const AudioEngine::Voice* AudioEngine::FindVoice(AudioVoiceId id) const {
 }
 
 AudioPlayRecord* AudioEngine::RecordOf(const Voice& voice) {
-  return voice.record < records_.size() ? &records_[voice.record] : nullptr;
+  if (voice.record == NO_RECORD || voice.record < droppedRecords_) return nullptr;
+  size_t i = voice.record - droppedRecords_;
+  return i < records_.size() ? &records_[i] : nullptr;
+}
+
+void AudioEngine::AddRecord(AudioPlayRecord record) {
+  // Every sound of a session was kept before, some 100 bytes each: tens of
+  // megabytes over a few hundred levels. The oldest half goes once the list is full.
+  if (records_.size() >= 2 * MAX_RECORDS) {
+    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(MAX_RECORDS));
+    droppedRecords_ += MAX_RECORDS;
+  }
+  records_.push_back(std::move(record));
 }
 
 // ------------------------------------------------------------------ frame
@@ -240,6 +252,7 @@ std::vector<AudioPlayRecord> AudioEngine::RecordsOf(std::string_view name) const
 }
 
 void AudioEngine::ClearRecords() {
+  droppedRecords_ += records_.size();
   records_.clear();
   for (Voice& voice : voices_) voice.record = NO_RECORD;
 }

@@ -94,7 +94,9 @@ class AudioEngine final : public SceneSystem {
   // Defined in twinfall_engine_audio_al: only programs that link it can call it.
   bool UseOpenAL();
 
-  // ----- record of every request, in request order
+  // ----- record of the requests, in request order: the latest MAX_RECORDS at least
+  // (older ones are let go in batches, so a long session does not grow without end)
+  static constexpr size_t MAX_RECORDS = 4096;
   const std::vector<AudioPlayRecord>& records() const { return records_; }
   // Records of requests for `name`.
   std::vector<AudioPlayRecord> RecordsOf(std::string_view name) const;
@@ -116,13 +118,14 @@ class AudioEngine final : public SceneSystem {
     double delayLeft = 0;  // seconds of unpaused time before it starts
     double position = 0;   // seconds of clip played (at pitch 1)
     int touchedFrame = 0;  // frame of the last change; that frame's time is not counted
-    size_t record = 0;     // index into records_, or NO_RECORD once cleared
+    size_t record = 0;     // number of its record since the start, or NO_RECORD once cleared
   };
   static constexpr size_t NO_RECORD = static_cast<size_t>(-1);
 
   void StartVoice(Voice& voice);
   void EndVoice(Voice& voice, bool stopped);
   AudioPlayRecord* RecordOf(const Voice& voice);
+  void AddRecord(AudioPlayRecord record);
   const Voice* FindVoice(AudioVoiceId id) const;
 
   Scene& scene_;
@@ -130,6 +133,7 @@ class AudioEngine final : public SceneSystem {
   std::unordered_set<std::string> reportedMissing_;
   std::vector<Voice> voices_;
   std::vector<AudioPlayRecord> records_;
+  size_t droppedRecords_ = 0;  // records let go before records_[0]
   std::unique_ptr<AudioBackend> backend_;
   AudioVoiceId nextId_ = 1;
   bool paused_ = false;

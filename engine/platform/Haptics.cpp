@@ -22,6 +22,8 @@ Haptics::~Haptics() = default;
 
 void Haptics::Play(HapticImpact kind) {
   const FrameTime& time = scene_.time();
+  if (records_.size() >= 2 * MAX_RECORDS)
+    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(MAX_RECORDS));
   records_.push_back({kind, time.frameCount, time.unscaledTime});
   if (backend_) backend_->Play(kind);
 }

@@ -53,7 +53,10 @@ class Haptics final : public SceneSystem {
   // programs that link it can call it.
   bool UseSdl();
 
+  // The latest MAX_RECORDS requests at least (older ones are let go in batches).
+  static constexpr size_t MAX_RECORDS = 1024;
   const std::vector<HapticRecord>& records() const { return records_; }
+  // Among the records kept.
   int CountOf(HapticImpact kind) const;
   void ClearRecords() { records_.clear(); }
 
