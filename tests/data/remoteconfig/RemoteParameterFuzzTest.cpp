@@ -178,8 +178,10 @@ void ExpectLevelsInRange(Generator& g, const std::string& label) {
     float time = LevelHelper::GetTimeByLevel(index);
     ASSERT_TRUE(pairs >= 1 && pairs <= Constant::MAX_LEVEL_OBJECT_COUNT)
         << label << " @" << index << ": " << pairs;
-    ASSERT_TRUE(std::isfinite(time) && time > 0) << label << " @" << index << ": " << time;
+    ASSERT_TRUE(std::isfinite(time) && time > 0 && time <= LevelHelper::MAX_LEVEL_SECONDS)
+        << label << " @" << index << ": " << time;
     ASSERT_GE(LevelHelper::GetBonusTime(), 0) << label;
+    ASSERT_LE(LevelHelper::GetBonusTime(), LevelHelper::MAX_BONUS_SECONDS) << label;
   }
 }
 
