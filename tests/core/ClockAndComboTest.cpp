@@ -74,6 +74,29 @@ TEST_F(ClockTest, TheTimeLeftAtAClearBecomesOneStarPerFifteenSecondsAndOneForThe
   }
 }
 
+// Far more time than a level gives (the float subtraction stalls above ~1.3e8 s):
+// the countdown still ends within its bounded number of steps, with the stars the
+// usual rule gives, up to their cap.
+TEST_F(ClockTest, TheClearCountdownEndsWhateverTheTimeLeft) {
+  struct Case {
+    float remain;
+    int stars;
+  } cases[] = {{601, 41}, {1e6f, ClockController::kMaxClearStars}, {1.8e19f, ClockController::kMaxClearStars},
+               {3.4e38f, ClockController::kMaxClearStars}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remain);
+    gm->SetCurrentLevel(2);
+    StateGame::I()->StarCount = 0;
+    clock->SetRemainTime(c.remain);
+    clock->OnClear();
+    // 0.5 s before the first step, then one step a frame.
+    world.AdvanceSeconds(0.5 + (ClockController::kMaxClearSteps + 2) / 60.0 + 2);
+    EXPECT_EQ(clock->RemainTime(), 0);
+    EXPECT_EQ(clock->TimeText, "00:00");
+    EXPECT_EQ(StateGame::I()->StarCount, c.stars);
+  }
+}
+
 TEST_F(ClockTest, AddTimeCountsUpOverOneSecondWhileTheClockHolds) {
   StartClock(20);
   clock->PrepareAddTime();

@@ -7,11 +7,13 @@
 #include "tests/support/HeadlessWorld.h"
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -127,6 +129,47 @@ TEST(DataCommand, MissingFolderIsReportedEmptyAndNotCreated) {
 
   EXPECT_EQ(RunTwinfall({"data", "erase", "--data-dir", absent}).exitCode, 2);
   EXPECT_FALSE(fs::exists(absent));
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged store is an error, never an empty one; rows that do not decode are
+// listed and make the command fail, the rest is still shown. Nothing is repaired.
+TEST(DataCommand, DamagedStoresAreErrorsAndUnreadableRowsAreListed) {
+  testing_support::TempDir dir;
+  const std::string db = dir.path() + "/prefs.db";
+  {
+    auto prefs = engine::PrefStore::Open(db);
+    for (int i = 0; i < 300; ++i) prefs->SetString("k" + std::to_string(i), std::string(100, 'x'));
+    prefs->SetInt("level", 12);
+  }
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO prefs VALUES ('diamond', 'int', NULL)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  ProcessResult rows = RunTwinfall({"data", "show", "--data-dir", dir.path()});
+  EXPECT_EQ(rows.exitCode, 1);
+  auto report = nlohmann::json::parse(rows.out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << rows.out;
+  EXPECT_EQ(report["preferences"]["level"], 12);
+  EXPECT_EQ(report["unreadablePreferences"], nlohmann::json::array({"diamond"}));
+
+  {
+    std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(2 * 4096);
+    std::string zeros(4096, '\0');
+    f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
+  auto before = FilesOf(dir.path());
+  ProcessResult damaged = RunTwinfall({"data", "show", "--data-dir", dir.path()});
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_TRUE(damaged.out.empty()) << damaged.out;
+  EXPECT_EQ(FilesOf(dir.path()), before);
 }
 
 }  // namespace

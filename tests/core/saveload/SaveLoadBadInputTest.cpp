@@ -99,6 +99,14 @@ TEST(SaveLoadBadInput, ARefusedRecordStartsAFreshLevelAndTouchesNoOtherKey) {
       {"a collected entry of an unknown model", R"({"remainTime":10,"collectedObjects":[{"index":99999}]})"},
       {"collected entries as numbers", R"({"remainTime":10,"collectedObjects":[1,2]})"},
       {"deeply nested arrays", std::string(200000, '[') + std::string(200000, ']')},
+      // Sound values, but a level that could not be played to its clear:
+      {"objects beyond the walls", Objects(2, R"({"posx":40,"posy":0.6,"posz":0.5,"index":3})")},
+      {"objects under the floor", Objects(2, R"({"posx":0.5,"posy":-20,"posz":0.5,"index":3})")},
+      {"objects high above the pile", Objects(2, R"({"posx":0.5,"posy":900,"posz":0.5,"index":3})")},
+      {"three objects of one model", Objects(3, kGood)},
+      {"one object of each of two models",
+       Objects(1, kGood).substr(0, Objects(1, kGood).size() - 2) +
+           R"(,{"posx":0.5,"posy":0.6,"posz":0.5,"index":4}]})"},
       {"a sound record on a negative level", Objects(2, kGood), -1},
   };
   for (const Case& c : cases) {
