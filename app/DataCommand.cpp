@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "data/GameData.h"
 #include "data/SaveGameManager.h"
+#include "engine/storage/BoundedFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
 
@@ -71,7 +72,9 @@ bool ReadPreferences(const fs::path& root, Json& out, std::string& error,
   out = Json::object();
   fs::path db = root / kPrefsFileName;
   std::error_code ec;
-  if (!fs::is_regular_file(db, ec)) return true;
+  if (!fs::exists(fs::symlink_status(db, ec)) && !fs::exists(db, ec)) return true;
+  // A pipe, a folder or a huge file where the store should be is reported, never read.
+  if (!engine::BoundedFile::Check(db.string(), engine::BoundedFile::PREFERENCES_MAX_BYTES, &error)) return false;
   ScratchDir scratch;
   if (scratch.path().empty()) {
     error = "cannot create a temporary folder";

@@ -14,12 +14,14 @@
 #include "core/AutoPlayer.h"
 #include "data/GameData.h"
 #include "data/SaveGameManager.h"
+#include "data/SaveHealth.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Shell.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/PrefStore.h"
 #include "screens/StateManager.h"
 
 namespace {
@@ -112,6 +114,11 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   scene.SendApplicationFocus(false);
   scene.SendApplicationPause(true);
   SaveGameManager::I()->SaveChanged();
+  GameData::SavePoint();
+  if (SaveHealth::Unsaved()) {
+    std::fprintf(stderr, "twinfall: progress was not saved (%s)\n", engine::PrefStore::ProblemName(SaveHealth::Problem()));
+    if (code == 0) code = 1;
+  }
   app.Detach();
   return code;
 }
