@@ -101,7 +101,11 @@ void SaveLoadManager::SaveGame() {
   if (!GameData::SaveGame(currentGameData.dump())) Log::Error("Unable to save gameData");
 }
 
-void SaveLoadManager::ClearSaveGame() { GameData::SaveGame(""); }
+void SaveLoadManager::ClearSaveGame() {
+  GameData::SaveGame("");
+  // The level has ended (cleared or out of time): a save point.
+  GameData::SavePoint();
+}
 
 // ------------------------------------------------------------------ reading
 
