@@ -415,9 +415,9 @@ int PrefStore::WriteRow(const Op& op) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool PrefStore::RetryWhileLocked(const std::function<int()>& attempt) {
+bool PrefStore::RetryWhileLocked(const std::function<int()>& attempt, int retries) {
   int rc = attempt();
-  for (int i = 0; i < options_.busyRetries && IsLockedCode(rc); ++i) rc = attempt();
+  for (int i = 0; i < retries && IsLockedCode(rc); ++i) rc = attempt();
   if (rc != SQLITE_OK) NoteFailure(rc);
   return rc == SQLITE_OK;
 }
@@ -498,7 +498,7 @@ bool PrefStore::Change(Op op) {
     Remember(std::move(op));
     return true;
   }
-  if (RetryWhileLocked([&] { return WriteRow(op); })) {
+  if (RetryWhileLocked([&] { return WriteRow(op); }, options_.busyRetries)) {
     NoteSuccess();
   } else {
     Remember(std::move(op));
@@ -555,6 +555,7 @@ bool PrefStore::Save() {
   if (toolReadOnly_) return true;
   if (transactionDepth_ > 0) return !InMemoryOnly();
   if (InMemoryOnly()) {
+    // One wait of the busy time-out: a save point must not stall the game for long.
     bool landed = RetryWhileLocked([this] {
       int rc = ExecCode("BEGIN IMMEDIATE");
       if (rc != SQLITE_OK) return rc;
@@ -564,7 +565,7 @@ bool PrefStore::Save() {
       if (rc == SQLITE_OK) rc = ExecCode("COMMIT");
       if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) ExecCode("ROLLBACK");
       return rc;
-    });
+    }, 0);
     if (!landed) return false;
     pending_.clear();
     pendingClearAll_ = false;
@@ -609,7 +610,7 @@ PrefStore::Transaction::Transaction(PrefStore& store) : store_(&store) {
   store_->transactionInMemory_ = store_->InMemoryOnly();
   store_->sqlTransactionOpen_ = false;
   if (store_->transactionInMemory_ || store_->toolReadOnly_) return;
-  if (store_->RetryWhileLocked([this] { return store_->ExecCode("BEGIN IMMEDIATE"); }))
+  if (store_->RetryWhileLocked([this] { return store_->ExecCode("BEGIN IMMEDIATE"); }, store_->options_.busyRetries))
     store_->sqlTransactionOpen_ = true;
   else
     store_->transactionInMemory_ = true;

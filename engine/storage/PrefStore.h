@@ -62,7 +62,8 @@ class PrefStore {
 
   struct Options {
     int busyTimeoutMs = 1000;      // wait for a lock held by another connection
-    int busyRetries = 2;           // further attempts after a locked write timed out
+    int busyRetries = 2;           // further attempts after a locked write timed out (a save
+                                   // point tries once)
     bool keepLastGoodCopy = true;  // make and use the last good copy (files only)
   };
 
@@ -133,7 +134,7 @@ class PrefStore {
   bool Apply(const Op& op);
   bool Change(Op op);
   int WriteRow(const Op& op);
-  bool RetryWhileLocked(const std::function<int()>& attempt);
+  bool RetryWhileLocked(const std::function<int()>& attempt, int retries);
   void NoteFailure(int code);
   void NoteSuccess();
   void Remember(Op op);
