@@ -24,6 +24,7 @@
 #include "engine/time/Time.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "ui/Localization.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::string AutoplaySummaryJson(const std::vector<AutoplayResult>& results) {
 
 void PrintSaveNotices() {
   for (auto n = SaveHealth::TakeNotice(); n != SaveHealth::Notice::None; n = SaveHealth::TakeNotice())
-    std::fprintf(stderr, "twinfall: %s\n", SaveHealth::EnglishText(n, SaveHealth::Problem()).c_str());
+    std::fprintf(stderr, "twinfall: %s\n", Tr(SaveHealth::TextKey(n, SaveHealth::Problem())).c_str());
 }
 
 std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& o, bool print) {

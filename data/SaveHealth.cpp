@@ -70,18 +70,6 @@ std::string SaveHealth::TextKey(Notice notice, engine::PrefStore::WriteProblem p
   }
 }
 
-std::string SaveHealth::EnglishText(Notice notice, engine::PrefStore::WriteProblem problem) {
-  std::string key = TextKey(notice, problem);
-  if (key == "storage.restored") return "Your saved progress was damaged; it was restored from the last good copy";
-  if (key == "storage.started_fresh") return "Your saved progress was damaged and could not be restored";
-  if (key == "storage.rows_skipped") return "Some saved values could not be read and were left out";
-  if (key == "storage.cannot_save.disk_full") return "Progress can't be saved: the disk is full";
-  if (key == "storage.cannot_save.read_only") return "Progress can't be saved: the save file is read-only";
-  if (key == "storage.cannot_save.locked") return "Progress can't be saved: another program is using the save file";
-  if (key == "storage.cannot_save.failed") return "Progress can't be saved: the save file can't be written";
-  return "";
-}
-
 void SaveHealth::Reset() {
   g_told.clear();
   g_containerFailed = false;

@@ -35,11 +35,9 @@ class SaveHealth {
   // The save container reports each group write here.
   static void NoteContainerSave(bool landed);
 
-  // Key of the notice's text in the "storage" string table, e.g.
+  // Key of the notice's text in the "storage" string table (Tr), e.g.
   // "storage.cannot_save.disk_full", "storage.restored"; empty for None.
   static std::string TextKey(Notice notice, engine::PrefStore::WriteProblem problem);
-  // The English text (headless output, logs).
-  static std::string EnglishText(Notice notice, engine::PrefStore::WriteProblem problem);
 
   // Forgets what was told (a new run in the same process, tests).
   static void Reset();

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "ui/Localization.h"
 
 #include <algorithm>
 
@@ -50,9 +51,7 @@ void SaveNoticeToast::Show(const std::string& text) {
 void SaveNoticeToast::Update() {
   SaveHealth::Notice notice = SaveHealth::TakeNotice();
   if (notice != SaveHealth::Notice::None) {
-    auto problem = SaveHealth::Problem();
-    std::string text = translate ? translate(SaveHealth::TextKey(notice, problem)) : std::string();
-    Show(text.empty() ? SaveHealth::EnglishText(notice, problem) : text);
+    Show(Tr(SaveHealth::TextKey(notice, SaveHealth::Problem())));
     return;
   }
   if (!showing_) return;

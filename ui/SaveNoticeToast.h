@@ -3,7 +3,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,17 +17,13 @@ class Text;
 // saved progress ("Progress can't be saved: the disk is full", "...restored from the
 // last good copy") and shows it, once. Timing is real time, so it runs during pauses.
 //
-// Put one in the game scene; nothing else is needed. The text of a notice is looked
-// up by its key in the "storage" string table through `translate` (the English text
-// when none is set).
+// Put one in the game scene; nothing else is needed. The text of a notice is its
+// key's text in the "storage" string table, in the player's language (Tr).
 class SaveNoticeToast : public engine::Cloneable<SaveNoticeToast> {
  public:
   static constexpr float FADE_SECONDS = 0.3f;
   static constexpr float HOLD_SECONDS = 4;
   static constexpr int SORTING_ORDER = 900;
-
-  // Key of the "storage" table ("storage.cannot_save.disk_full"...) to the text to show.
-  std::function<std::string(const std::string& key)> translate;
 
   void Awake() override;
   void Update() override;

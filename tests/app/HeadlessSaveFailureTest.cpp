@@ -11,6 +11,7 @@
 #include "engine/storage/PrefStore.h"
 #include "engine/storage/StorageFaults.h"
 #include "tests/support/HeadlessWorld.h"
+#include "ui/Localization.h"
 
 #include <string>
 #include <vector>
@@ -28,11 +29,13 @@ size_t Count(const std::string& text, const std::string& part) {
 class HeadlessSaveFailure : public ::testing::Test {
  protected:
   HeadlessSaveFailure() : folder_(dir_.path()) {
+    Localization::SetLanguage("en");
     store_ = engine::PrefStore::Open(path());
     engine::PlayerPrefs::SetStore(store_.get());
     engine::DataFolder::SetCurrent(&folder_);
   }
   ~HeadlessSaveFailure() override {
+    Localization::SetLanguage(Localization::DEFAULT_LANGUAGE);
     StorageFaults::Disarm();
     engine::PlayerPrefs::SetStore(nullptr);
     engine::DataFolder::SetCurrent(nullptr);

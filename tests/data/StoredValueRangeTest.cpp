@@ -113,8 +113,8 @@ TEST_F(StoredValueRange, SaveNoticesAreDueOncePerReason) {
   SaveHealth::NoteContainerSave(false);
   EXPECT_TRUE(SaveHealth::Unsaved());
   EXPECT_EQ(SaveHealth::TakeNotice(), SaveHealth::Notice::CannotSave);
-  EXPECT_EQ(SaveHealth::EnglishText(SaveHealth::Notice::CannotSave, SaveHealth::Problem()),
-            "Progress can't be saved: the save file can't be written");
+  EXPECT_EQ(SaveHealth::TextKey(SaveHealth::Notice::CannotSave, SaveHealth::Problem()),
+            "storage.cannot_save.failed");
   SaveHealth::NoteContainerSave(true);
   EXPECT_FALSE(SaveHealth::Unsaved());
   PlayerPrefs::SetStore(&world.prefs());

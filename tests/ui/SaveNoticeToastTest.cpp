@@ -7,6 +7,7 @@
 #include "engine/storage/StorageFaults.h"
 #include "engine/ui/Canvas.h"
 #include "tests/support/HeadlessWorld.h"
+#include "ui/Localization.h"
 #include "ui/SaveNoticeToast.h"
 
 namespace {
@@ -16,13 +17,11 @@ namespace {
 TEST(SaveNoticeToast, ShowsARefusedSaveOnceThenFades) {
   testing_support::HeadlessWorld world;
   SaveHealth::Reset();
+  Localization::SetLanguage("zh");
   testing_support::TempDir dir;
   auto store = engine::PrefStore::Open(dir.path() + "/prefs.db");
   engine::PlayerPrefs::SetStore(store.get());
   auto* toast = world.scene().CreateGameObject("Toast")->AddComponent<SaveNoticeToast>();
-  toast->translate = [](const std::string& key) {
-    return key == "storage.cannot_save.disk_full" ? std::string("无法保存进度：磁盘已满") : std::string();
-  };
   world.StepFrames(2);
   EXPECT_FALSE(toast->IsShowing());
 
@@ -30,7 +29,8 @@ TEST(SaveNoticeToast, ShowsARefusedSaveOnceThenFades) {
   GameData::IncreaseLevel();
   world.StepFrames(1);
   EXPECT_TRUE(toast->IsShowing());
-  EXPECT_EQ(toast->Text(), "无法保存进度：磁盘已满");
+  EXPECT_EQ(toast->Text(), Localization::Table("zh")["storage.cannot_save.disk_full"]);
+  EXPECT_FALSE(toast->Text().empty());
   world.AdvanceSeconds(1);
   EXPECT_FLOAT_EQ(toast->Alpha(), 1);
   world.AdvanceSeconds(SaveNoticeToast::HOLD_SECONDS);
