@@ -92,8 +92,9 @@ int GameData::GetGem() { return Read(KEY_DIAMOND, 0); }
 
 bool GameData::IncreaseGem(int amount, const std::string& spendOnItem) {
   if (!Add(KEY_DIAMOND, 0, amount)) return false;
-  if (amount < 0)
-    GameEventLog::TrackSpendVirtualCurrency("coin", -amount, spendOnItem);
+  if (amount < 0)  // (-INT_MIN does not fit an int: such a spend reports INT_MAX)
+    GameEventLog::TrackSpendVirtualCurrency("coin", amount == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -amount,
+                                            spendOnItem);
   else
     GameEventLog::TrackEarnVirtualCurrency("coin", amount);
   return true;
