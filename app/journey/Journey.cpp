@@ -3,29 +3,31 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
 #include "app/journey/JourneyBot.h"
 #include "core/AutoPlayer.h"
+#include "data/GameData.h"
 #include "data/SaveGameManager.h"
+#include "data/SaveHealth.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/time/Time.h"
 
 bool JourneyOptionsFrom(const CommandLine& cl, JourneyOptions& o, std::string* error) {
   std::string e;
-  o.seed = static_cast<uint64_t>(cl.Integer("--seed", &e).value_or(1));
-  if (auto count = cl.Integer("--count", &e)) {
-    if (*count < 1) e = "--count must be at least 1";
-    o.count = static_cast<int>(*count);
-  }
-  if (auto rate = cl.Value("--skill")) o.tapsPerSecond = std::strtof(rate->c_str(), nullptr);
-  if (auto rate = cl.Value("--error-rate")) o.errorRate = std::strtof(rate->c_str(), nullptr);
+  o.seed = static_cast<uint64_t>(cl.IntegerIn("--seed", 0, std::numeric_limits<long long>::max(), &e).value_or(1));
+  if (auto count = cl.IntegerIn("--count", 1, GameData::MAX_LEVEL_INDEX + 1, &e)) o.count = static_cast<int>(*count);
+  if (auto rate = cl.NumberIn("--skill", 0.01, 1000, &e)) o.tapsPerSecond = static_cast<float>(*rate);
+  if (auto rate = cl.NumberIn("--error-rate", 0, 1, &e)) o.errorRate = static_cast<float>(*rate);
   if (auto d = cl.Value("--device")) o.device = *d;
   if (auto p = cl.Value("--policy"); p && e.empty()) JourneyPolicy::Parse(*p, o.policy, &e);
   if (e.empty() && (!(o.tapsPerSecond > 0) || !(o.errorRate >= 0 && o.errorRate <= 1)))
@@ -40,6 +42,7 @@ JourneyResult RunJourneyHeadless(const JourneyOptions& o,
                                  const std::function<void(const std::string&)>& print) {
   JourneyResult result;
   ResetSessionStatics();
+  SaveHealth::Reset();
   engine::FakeWallClock wall{std::chrono::system_clock::time_point{std::chrono::seconds{kJourneyStartUnixSeconds}}};
   engine::ScopedWallClock useWall(wall);
   engine::Scene scene(engine::SceneOptions{o.seed});
@@ -69,6 +72,7 @@ JourneyResult RunJourneyHeadless(const JourneyOptions& o,
   // records are kept, as when the window is closed.
   loop.SetApplicationPaused(true);
   SaveGameManager::I()->SaveChanged();
+  GameData::SavePoint();
   if (!bot->error().empty()) {
     result.error = bot->error();
     result.exitCode = 1;
@@ -94,5 +98,11 @@ int RunJourney(const CommandLine& cl) {
     return r.exitCode;
   }
   std::printf("%s\n", r.summary.c_str());
+  // What the player earned must be on disk, or the run says so and fails.
+  PrintSaveNotices();
+  if (SaveHealth::Unsaved()) {
+    std::fprintf(stderr, "twinfall: progress was not saved (%s)\n", engine::PrefStore::ProblemName(SaveHealth::Problem()));
+    return 1;
+  }
   return 0;
 }
