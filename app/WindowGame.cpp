@@ -15,6 +15,7 @@
 #include "data/GameData.h"
 #include "data/SaveGameManager.h"
 #include "data/SaveHealth.h"
+#include "ui/SaveNoticeToast.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Haptics.h"
@@ -92,6 +93,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   // The level's texts are right from the first frame of a shortcut.
   if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);
   BuildGameScene(scene);
+  // The window tells the player once when progress cannot be saved (a full disk, a
+  // locked store); a headless run prints the same notice on stderr instead.
+  scene.CreateGameObject("SaveNoticeToast")->AddComponent<SaveNoticeToast>();
   if (DesignerShortcut::StartsLevel(shortcut)) StateManager::I()->firstStateName = "Game";
   scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(shortcut);
   if (journey) {
