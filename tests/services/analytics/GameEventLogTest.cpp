@@ -123,7 +123,11 @@ TEST_F(GameEventLogTest, EachHappeningSendsItsEventsOnItsPath) {
 TEST_F(GameEventLogTest, CompleteLevelAndMatchSpeedFollowTheirRules) {
   auto complete = [&](int n) { return Sent([n] { GameEventLog::TrackCompleteLevel(n); }); };
   EXPECT_EQ(complete(3), Names{"CompleteLevel3"});
-  EXPECT_EQ(complete(15), (Names{"CompleteLevel15", "CompleteLevel15"}));
+  // 10, 15 and 20 are both "up to 20" and milestones: each clear sends them once.
+  EXPECT_EQ(complete(10), Names{"CompleteLevel10"});
+  EXPECT_EQ(complete(15), Names{"CompleteLevel15"});
+  EXPECT_EQ(complete(20), Names{"CompleteLevel20"});
+  EXPECT_EQ(complete(21), Names{});
   EXPECT_EQ(complete(25), Names{});
   EXPECT_EQ(complete(100), Names{"CompleteLevel100"});
 
