@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -14,9 +15,11 @@
 #endif
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateSetting.h"
+#include "services/platform/OnlineServices.h"
 #include "ui/Localization.h"
 
 #include <cstdlib>
@@ -146,6 +149,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
+  if (cl.Has("--verbose")) std::fprintf(stderr, "twinfall: player data in %s\n", storage.folder->root().c_str());
+  // Settings name the outside services; without any, nothing leaves the machine.
+  std::optional<engine::Settings> settings =
+      cl.Value("--settings") ? engine::Settings::Load(*cl.Value("--settings"), true, &error)
+                             : engine::Settings::Load(engine::Settings::DefaultPath(storage.folder->root()),
+                                                      false, &error);
+  if (!settings) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 2;
+  }
+  engine::Settings::SetCurrent(&*settings);
+  OnlineServices online;
+  if (!online.Start(*settings, storage.folder->root(), &error))
+    engine::Log::Warning("Analytics outbox unavailable; events are kept in memory for this run");
   // The remote parameters, as the loading scene gets them: server (or its cache) or a designer's file.
   if (!LoadRemoteConfigForTools(cl, cl.ValueOr("--remote-config", ""), &error)) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());

@@ -229,6 +229,20 @@ void AnalyticsOutbox::NoteAttempt(const std::vector<int64_t>& seqs) {
   tx.Commit();
 }
 
+int64_t AnalyticsOutbox::BeginSession() {
+  SqlDatabase::Transaction tx(*db_);
+  db_->Exec("INSERT OR IGNORE INTO counters (name, value) VALUES ('sessions', 0)");
+  db_->Exec("UPDATE counters SET value = value + 1 WHERE name = 'sessions'");
+  int64_t n = 0;
+  {
+    auto st = db_->Prepare("SELECT value FROM counters WHERE name = 'sessions'");
+    if (st.Step()) n = st.Int(0);
+  }
+  tx.Commit();
+  session_ = n;
+  return n;
+}
+
 int64_t AnalyticsOutbox::Count() {
   auto st = db_->Prepare("SELECT COUNT(*) FROM events");
   return st.Step() ? st.Int(0) : 0;

@@ -59,6 +59,8 @@ class AnalyticsOutbox {
 
   // Session number written with the following events.
   void SetSession(int64_t session) { session_ = session; }
+  // Counts a new run of the game in the file and makes it the session of what follows.
+  int64_t BeginSession();
   int64_t session() const { return session_; }
 
   // Adds one event (`paramsJson` a JSON object) and returns its id; empty when the

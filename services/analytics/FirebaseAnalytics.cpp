@@ -1,11 +1,14 @@
 #include "services/analytics/FirebaseAnalytics.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/scene/Scene.h"
 #include "services/analytics/AnalyticsOutbox.h"
 #include "services/platform/AnonymousId.h"
 #include "services/platform/FirebaseInstance.h"
 
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace Pelorin::Analytics {
 
@@ -15,18 +18,31 @@ FirebaseAnalytics::~FirebaseAnalytics() { *alive_ = false; }
 
 void FirebaseAnalytics::Init(const std::vector<std::string>&) {
   mUDID_ = AnonymousId::Get();
-  FirebaseInstance::ChecAndTryInit([this, alive = alive_](bool ready) {
-    if (!*alive) return;
-    if (!ready) {
-      // Its rows stay in the outbox; a later start tries again.
-      engine::Log::Warning("Analytics service not ready; its events wait in the outbox");
-      return;
+  // The bootstrap may answer on its own thread: the wrapper's state changes on the main one.
+  engine::Scene* scene = engine::Scene::Current();
+  std::shared_ptr<engine::MainThreadQueue> mainThread = scene ? scene->mainThreadShared() : nullptr;
+  std::thread::id mainId = std::this_thread::get_id();
+  FirebaseInstance::ChecAndTryInit([this, alive = alive_, mainThread, mainId](bool ready) {
+    if (mainThread && std::this_thread::get_id() != mainId) {
+      mainThread->Post([this, alive, ready] {
+        if (*alive) OnBootstrap(ready);
+      });
+    } else if (*alive) {
+      OnBootstrap(ready);
     }
-    userId_ = mUDID_;
-    collectionEnabled_ = true;
-    Track(EVENT_LOGIN, {});
-    initSuccess_ = true;
   });
+}
+
+void FirebaseAnalytics::OnBootstrap(bool ready) {
+  if (!ready) {
+    // Its rows stay in the outbox; a later start tries again.
+    engine::Log::Warning("Analytics service not ready; its events wait in the outbox");
+    return;
+  }
+  userId_ = mUDID_;
+  collectionEnabled_ = true;
+  Track(EVENT_LOGIN, {});
+  initSuccess_ = true;
 }
 
 void FirebaseAnalytics::TrackEvent(const std::string& eventName) { Track(eventName, {}); }

@@ -38,6 +38,8 @@ class FirebaseAnalytics final : public IAnalytic {
   bool collectionEnabled() const { return collectionEnabled_; }
 
  private:
+  void OnBootstrap(bool ready);
+
   AnalyticsOutbox* outbox_;
   bool initSuccess_ = false;
   bool collectionEnabled_ = false;
