@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <random>
 
 namespace {
@@ -29,19 +28,14 @@ std::optional<AnalyticsDestination> DestinationFromName(std::string_view name) {
 }
 
 std::string AnalyticsOutbox::NewId() {
-  // Seeded once from the system's entropy; ids only need to be unique, not secret.
-  static std::mutex mutex;
-  static std::mt19937_64 generator{[] {
-    std::random_device device;
-    return (static_cast<uint64_t>(device()) << 32) ^ device();
-  }()};
+  std::random_device device;
+  std::mt19937_64 generator((static_cast<uint64_t>(device()) << 32) ^ device());
+  return IdFrom(generator);
+}
+
+std::string AnalyticsOutbox::IdFrom(std::mt19937_64& generator) {
   static const char* kHex = "0123456789abcdef";
-  uint64_t a, b;
-  {
-    std::lock_guard lock(mutex);
-    a = generator();
-    b = generator();
-  }
+  uint64_t a = generator(), b = generator();
   std::string id(32, '0');
   for (int i = 0; i < 16; ++i) {
     id[static_cast<size_t>(i)] = kHex[(a >> (i * 4)) & 0xF];
@@ -68,6 +62,10 @@ std::unique_ptr<AnalyticsOutbox> AnalyticsOutbox::Open(const std::string& path, 
                                                        std::string* error) {
   std::unique_ptr<AnalyticsOutbox> outbox(new AnalyticsOutbox());
   outbox->path_ = path;
+  // Seeded per opening from the system's entropy, so two processes (or a process and
+  // its fork) never share a sequence of ids.
+  std::random_device device;
+  outbox->ids_.seed((static_cast<uint64_t>(device()) << 32) ^ device());
   outbox->maxRows_ = maxRows > 0 ? maxRows : DEFAULT_MAX_ROWS;
   outbox->db_ = SqlDatabase::Open(path, SqlDatabase::Mode::ReadWrite, error);
   if (!outbox->db_) return nullptr;
@@ -157,7 +155,7 @@ void AnalyticsOutbox::Trim() {
 std::string AnalyticsOutbox::Add(AnalyticsDestination destination, std::string_view name,
                                  std::string_view paramsJson) {
   if (!db_) return {};
-  std::string id = NewId();
+  std::string id = IdFrom(ids_);
   if (batchOpen_) {
     if (!Insert(destination, name, paramsJson, id)) return {};
     Trim();
@@ -167,7 +165,8 @@ std::string AnalyticsOutbox::Add(AnalyticsDestination destination, std::string_v
   bool ok = tx.open() && Insert(destination, name, paramsJson, id);
   if (ok) Trim();
   if (!ok || !tx.Commit()) {
-    engine::Log::Error("Analytics outbox: cannot write the event " + std::string(name));
+    engine::Log::Error("Analytics outbox: cannot write the event " + std::string(name) + " (" +
+                       db_->LastError() + ")");
     return {};
   }
   return id;

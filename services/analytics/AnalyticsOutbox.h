@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,7 @@ class AnalyticsOutbox {
 
   // A new event id: 32 hexadecimal digits.
   static std::string NewId();
+  static std::string IdFrom(std::mt19937_64& generator);
   // Now, as the outbox writes times.
   static std::string NowText();
 
@@ -116,4 +118,5 @@ class AnalyticsOutbox {
   int batchDepth_ = 0;
   bool batchOpen_ = false;
   bool warnedFull_ = false;
+  std::mt19937_64 ids_;
 };
