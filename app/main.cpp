@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/ConfigCommand.h"
 #include "app/DataCommand.h"
+#include "app/EventsCommand.h"
 #include "app/LevelsCommand.h"
 #include "app/journey/Journey.h"
 #ifdef TWINFALL_HAS_WINDOW
@@ -31,6 +32,8 @@ const char* kUsage =
     "       twinfall data show [--data-dir DIR]\n"
     "       twinfall levels [--remote-config FILE] [--from A] [--to B] [--fails N] [--json]\n"
     "       twinfall config check FILE\n"
+    "       twinfall events show [--data-dir DIR] [--json]\n"
+    "       twinfall events flush [--data-dir DIR] [--settings FILE]\n"
     "\n"
     "  --help               show this help\n"
     "  --version            print the version\n"
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
   if (!cl.positional().empty() && cl.positional()[0] == "data") return RunDataCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "levels") return RunLevelsCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "config") return RunConfigCommand(cl);
+  if (!cl.positional().empty() && cl.positional()[0] == "events") return RunEventsCommand(cl);
   if (!cl.positional().empty()) {
     std::fprintf(stderr, "twinfall: unknown command '%s'\n\n%s", cl.positional()[0].c_str(), kUsage);
     return 2;
