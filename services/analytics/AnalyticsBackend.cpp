@@ -61,6 +61,7 @@ std::unique_ptr<AnalyticsBackend> AnalyticsBackend::Open(AnalyticsUploader::Opti
   std::unique_ptr<AnalyticsBackend> b(new AnalyticsBackend());
   b->outbox_ = AnalyticsOutbox::Open(options.outboxPath, maxRows, error);
   if (!b->outbox_) return nullptr;
+  b->outbox_->LeaveCheckpointsToOthers();
   b->hasDestination_ = AnalyticsUploader::HasAnyEndpoint(options);
   b->uploader_ = std::make_unique<AnalyticsUploader>(std::move(options));
   b->uploader_->Start();

@@ -242,6 +242,10 @@ int64_t AnalyticsOutbox::BeginSession() {
   return n;
 }
 
+void AnalyticsOutbox::LeaveCheckpointsToOthers() { db_->Exec("PRAGMA wal_autocheckpoint=0"); }
+
+void AnalyticsOutbox::Checkpoint() { db_->Exec("PRAGMA wal_checkpoint(PASSIVE)"); }
+
 int64_t AnalyticsOutbox::Count() {
   auto st = db_->Prepare("SELECT COUNT(*) FROM events");
   return st.Step() ? st.Int(0) : 0;

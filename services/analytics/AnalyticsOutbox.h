@@ -78,6 +78,12 @@ class AnalyticsOutbox {
   // Counts a failed send on these rows.
   void NoteAttempt(const std::vector<int64_t>& seqs);
 
+  // The game's connection leaves the log's checkpoints (which wait for the disk) to the
+  // uploader's thread, so a write on the main thread never waits for a flush.
+  void LeaveCheckpointsToOthers();
+  // Copies the log into the database without waiting for writers.
+  void Checkpoint();
+
   int64_t Count();
   int64_t Count(AnalyticsDestination destination);
   // Events dropped because the outbox was full, over the life of the file.

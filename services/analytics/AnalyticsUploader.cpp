@@ -33,7 +33,7 @@ bool AnalyticsUploader::HasAnyEndpoint(const Options& options) {
 }
 
 void AnalyticsUploader::Start() {
-  if (thread_.joinable() || !HasAnyEndpoint(options_)) return;
+  if (thread_.joinable()) return;
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -205,6 +205,8 @@ void AnalyticsUploader::Run() {
                              " failed (" + error + "); retrying later");
       }
     }
+    // The game's writes leave the log to grow; it is folded back here, off the main thread.
+    outbox->Checkpoint();
     std::unique_lock lock(mutex_);
     if (stop_) return;
     if (draining_ && (!more || failed)) {

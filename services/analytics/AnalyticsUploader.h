@@ -20,6 +20,10 @@
 // A row may therefore arrive twice (sent, then the process died before the delete); its
 // id lets the receiver drop the copy.
 //
+// The thread also folds the outbox's log back into the file (the game's own connection
+// never waits for the disk), so it runs even when no destination is configured; then it
+// sends nothing.
+//
 // Rows are sent only for destinations the game marks sendable (the service is ready and,
 // for attribution and social, the player agreed). Addresses and keys are never logged.
 class AnalyticsUploader {
