@@ -14,7 +14,7 @@ const std::set<std::string>& CommandLine::ValueOptions() {
 const std::set<std::string>& CommandLine::FlagOptions() {
   static const std::set<std::string> flags = {"--help",  "-h",     "--version", "--headless",
                                               "--autoplay", "--resume", "--json", "--window",
-                                              "--verbose", "--hold", "--journey"};
+                                              "--verbose", "--hold", "--journey", "--startup"};
   return flags;
 }
 

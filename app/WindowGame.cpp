@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DesignerShortcut.h"
+#include "app/GameStartup.h"
 #include "app/GameScene.h"
 #include "app/journey/Journey.h"
 #include "app/journey/JourneyBot.h"
@@ -78,24 +79,28 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
     scene.GetSystem<engine::Haptics>().UseSdl();
     if (!journey) scene.GetSystem<engine::Shell>().UseSdl();
   }
-  // The level's texts are right from the first frame of a shortcut.
-  if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);
-  BuildGameScene(scene);
-  if (DesignerShortcut::StartsLevel(shortcut)) StateManager::I()->firstStateName = "Game";
-  scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(shortcut);
-  if (journey) {
-    scene.CreateGameObject("AutoPlayer")
-        ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
-                                   journeyOptions.seed * 7919 + 1);
-    JourneyBot::Options bo;
-    bo.policy = journeyOptions.policy;
-    bo.count = cl.Has("--count") ? journeyOptions.count : 0;
-    bo.maxSeconds = 1e12;
-    bo.print = [](const std::string& line) {
-      std::printf("%s\n", line.c_str());
-      std::fflush(stdout);
-    };
-    scene.CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
+  if (StartsWithLoadingScreen(cl)) {
+    StartWithLoadingScreen(scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""));
+  } else {
+    // The level's texts are right from the first frame of a shortcut.
+    if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);
+    BuildGameScene(scene);
+    if (DesignerShortcut::StartsLevel(shortcut)) StateManager::I()->firstStateName = "Game";
+    scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(shortcut);
+    if (journey) {
+      scene.CreateGameObject("AutoPlayer")
+          ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
+                                     journeyOptions.seed * 7919 + 1);
+      JourneyBot::Options bo;
+      bo.policy = journeyOptions.policy;
+      bo.count = cl.Has("--count") ? journeyOptions.count : 0;
+      bo.maxSeconds = 1e12;
+      bo.print = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      };
+      scene.CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
+    }
   }
   int code = app.Run();
   // Closing the window is the app going to the background first: the unfinished level

@@ -9,6 +9,7 @@
 #include "app/ConfigCommand.h"
 #include "app/DataCommand.h"
 #include "app/EventsCommand.h"
+#include "app/GameStartup.h"
 #include "app/LevelsCommand.h"
 #include "app/journey/Journey.h"
 #ifdef TWINFALL_HAS_WINDOW
@@ -21,6 +22,7 @@
 #include "engine/storage/PrefStore.h"
 #include "screens/StateSetting.h"
 #include "services/platform/OnlineServices.h"
+#include "services/platform/StartupTimer.h"
 #include "ui/Localization.h"
 
 #include <cstdlib>
@@ -66,6 +68,7 @@ const char* kUsage =
     "  --after SECONDS      simulated time of the screenshot (default 3)\n"
     "  --at-screen NAME     with --screenshot: the first frame at which screen NAME is fully open\n"
     "                       (with --autoplay --journey the bot plays there)\n"
+    "  --startup            with --screenshot: picture the loading screen instead of a level\n"
     "  --hold               hold an object once the pile has settled (for outline pictures)\n"
     "  --size WxH           window size in pixels (default: half the device's)\n"
     "  --msaa N             multisampling (0 off)\n";
@@ -112,6 +115,7 @@ bool ChooseLanguage(const CommandLine& cl, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartupTimer::MarkProcessStart();
   CommandLine cl = CommandLine::Parse(argc, argv);
   if (!cl.error().empty()) {
     std::fprintf(stderr, "twinfall: %s\n\n%s", cl.error().c_str(), kUsage);
@@ -167,19 +171,25 @@ int main(int argc, char** argv) {
   OnlineServices online;
   if (!online.Start(*settings, storage.folder->root(), &error))
     engine::Log::Warning("Analytics outbox unavailable; events are kept in memory for this run");
-  // The remote parameters, as the loading scene gets them: server (or its cache) or a designer's file.
-  if (!LoadRemoteConfigForTools(cl, cl.ValueOr("--remote-config", ""), &error)) {
+  // The remote parameters: server (or its cache) or a designer's file. The loading screen
+  // fetches them itself; the other starts get them here. A good server answer is cached.
+  bool loadingScreen = !cl.Has("--headless") && StartsWithLoadingScreen(cl);
+  auto loadRemoteConfig = [&] {
+    if (LoadRemoteConfigForTools(cl, cl.ValueOr("--remote-config", ""), &error, true)) return true;
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
-    return 2;
-  }
+    return false;
+  };
+  if (!loadingScreen && !loadRemoteConfig()) return 2;
   if (!cl.Has("--headless")) {
 #ifdef TWINFALL_HAS_WINDOW
     bool noWindow = false;
     int code = RunGameWindow(cl, noWindow);
     if (!noWindow || cl.Has("--screenshot")) return code;
+    if (loadingScreen && !loadRemoteConfig()) return 2;
     std::printf("twinfall: no window could be opened; playing the headless demo instead\n");
 #else
     std::printf("twinfall: built without a window; playing the headless demo\n");
+    if (loadingScreen && !loadRemoteConfig()) return 2;
 #endif
   }
   if (cl.Has("--journey")) return RunJourney(cl);

@@ -1,0 +1,71 @@
+#include "app/GameStartup.h"
+
+#include "app/CommandLine.h"
+#include "app/GameScene.h"
+#include "data/FirebaseRemoteConfigMgr.h"
+#include "data/RemoteConfigSource.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/DataFolder.h"
+#include "screens/StateHome.h"
+#include "screens/StateLoading.h"
+#include "screens/StateManager.h"
+#include "services/platform/SceneLoader.h"
+#include "services/platform/StartupTimer.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Prints the startup figure once the home screen is current and takes touches.
+class StartupReport : public engine::Component {
+ public:
+  explicit StartupReport(bool verbose) : verbose_(verbose) {}
+  void Update() override {
+    StateManager* states = StateManager::I();
+    if (!states || states->IsBusy() || !states->stateHome ||
+        states->CurrentState() != states->stateHome.get())
+      return;
+    if (verbose_)
+      std::fprintf(stderr, "twinfall: home screen ready %.2f s after start\n",
+                   StartupTimer::SecondsSinceStart());
+    scene().Destroy(&gameObject());
+  }
+
+ private:
+  bool verbose_;
+};
+
+}  // namespace
+
+bool StartsWithLoadingScreen(const CommandLine& cl) {
+  if (cl.Has("--startup")) return true;
+  return !cl.Has("--level") && !cl.Has("--resume") && !cl.Has("--hold") && !cl.Has("--screenshot");
+}
+
+void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::string& remoteConfigFile) {
+  StateLoading* loading = StateLoading::BuildLayout(scene);
+  auto* loader = scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
+  loading->loader = loader;
+  loader->AddGameSteps();
+
+  // The remote parameters, fetched while loading; a good answer is cached for the next
+  // start, which uses it when the network is missing.
+  FirebaseRemoteConfigMgr::ResetToBuiltInDefaults();
+  auto options = RemoteConfigSource::OptionsFromSettings(engine::Settings::Current(), remoteConfigFile,
+                                                         engine::DataFolder::Current());
+  options.writeCache = true;
+  FirebaseRemoteConfigMgr::SetSource(std::make_shared<RemoteConfigSource>(options, scene.mainThreadShared()));
+  FirebaseRemoteConfigMgr::I();  // starts the fetch
+  loader->remoteConfigFinished = [] { return FirebaseRemoteConfigMgr::isFinish; };
+
+  engine::Ref<StateLoading> screen(loading);
+  loader->onActivate = [&scene, screen, verbose] {
+    BuildGameScene(scene);
+    scene.CreateGameObject("StartupReport")->AddComponent<StartupReport>(verbose);
+    if (screen) screen->Close();
+  };
+  loading->Open();
+}

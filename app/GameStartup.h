@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class CommandLine;
+namespace engine {
+class Scene;
+}
+
+// Whether the window starts on the loading screen: yes, unless a designer's shortcut asks
+// for a level at once (--level, --resume, --hold, --screenshot; --startup pictures the start).
+bool StartsWithLoadingScreen(const CommandLine& cl);
+
+// The game's start in the window: the loading screen with the real loading and the remote
+// configuration fetch (which writes its cache on every good answer), then the game scene
+// and the home screen. With `verbose`, one line tells how long the start took, up to the
+// moment the home screen takes touches.
+void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::string& remoteConfigFile = "");
