@@ -11,6 +11,7 @@
 #include "screens/StateHome.h"
 #include "screens/StateLoading.h"
 #include "screens/StateManager.h"
+#include "services/platform/GooglePlayerServiceMgr.h"
 #include "services/platform/SceneLoader.h"
 #include "services/platform/StartupTimer.h"
 
@@ -22,7 +23,7 @@ namespace {
 // Prints the startup figure once the home screen is current and takes touches.
 class StartupReport : public engine::Component {
  public:
-  explicit StartupReport(bool verbose) : verbose_(verbose) {}
+  StartupReport(bool verbose, std::string popup) : verbose_(verbose), popup_(std::move(popup)) {}
   void Update() override {
     StateManager* states = StateManager::I();
     if (!states || states->IsBusy() || !states->stateHome ||
@@ -31,11 +32,16 @@ class StartupReport : public engine::Component {
     if (verbose_)
       std::fprintf(stderr, "twinfall: home screen ready %.2f s after start\n",
                    StartupTimer::SecondsSinceStart());
+    if (popup_ == "Leaderboard")
+      GooglePlayerServiceMgr::I()->OnLeaderboardClicked();
+    else if (!popup_.empty())
+      states->LoadPopup(popup_);
     scene().Destroy(&gameObject());
   }
 
  private:
   bool verbose_;
+  std::string popup_;
 };
 
 }  // namespace
@@ -45,7 +51,8 @@ bool StartsWithLoadingScreen(const CommandLine& cl) {
   return !cl.Has("--level") && !cl.Has("--resume") && !cl.Has("--hold") && !cl.Has("--screenshot");
 }
 
-void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::string& remoteConfigFile) {
+void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::string& remoteConfigFile,
+                            const std::string& popup) {
   StateLoading* loading = StateLoading::BuildLayout(scene);
   auto* loader = scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
   loading->loader = loader;
@@ -62,9 +69,9 @@ void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::strin
   loader->remoteConfigFinished = [] { return FirebaseRemoteConfigMgr::isFinish; };
 
   engine::Ref<StateLoading> screen(loading);
-  loader->onActivate = [&scene, screen, verbose] {
+  loader->onActivate = [&scene, screen, verbose, popup] {
     BuildGameScene(scene);
-    scene.CreateGameObject("StartupReport")->AddComponent<StartupReport>(verbose);
+    scene.CreateGameObject("StartupReport")->AddComponent<StartupReport>(verbose, popup);
     if (screen) screen->Close();
   };
   loading->Open();

@@ -80,7 +80,8 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
     if (!journey) scene.GetSystem<engine::Shell>().UseSdl();
   }
   if (StartsWithLoadingScreen(cl)) {
-    StartWithLoadingScreen(scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""));
+    StartWithLoadingScreen(scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""),
+                           cl.ValueOr("--popup", ""));
   } else {
     // The level's texts are right from the first frame of a shortcut.
     if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);

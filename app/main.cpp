@@ -68,7 +68,8 @@ const char* kUsage =
     "  --after SECONDS      simulated time of the screenshot (default 3)\n"
     "  --at-screen NAME     with --screenshot: the first frame at which screen NAME is fully open\n"
     "                       (with --autoplay --journey the bot plays there)\n"
-    "  --startup            with --screenshot: picture the loading screen instead of a level\n"
+    "  --startup            with --screenshot: picture the start (loading screen, then home)\n"
+    "  --popup NAME         with --startup: open that popup over the home screen\n"
     "  --hold               hold an object once the pile has settled (for outline pictures)\n"
     "  --size WxH           window size in pixels (default: half the device's)\n"
     "  --msaa N             multisampling (0 off)\n";

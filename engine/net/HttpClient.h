@@ -67,6 +67,8 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   void Get(HttpRequest request, Callback done);
+  // Any request (a GET or a POST), on the worker like Get.
+  void Send(HttpRequest request, Callback done) { Get(std::move(request), std::move(done)); }
 
   // Same transfer on the calling thread, for tools and command-line commands.
   static HttpResponse GetBlocking(const HttpRequest& request);
