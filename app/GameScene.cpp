@@ -23,6 +23,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "screens/ComboBar.h"
+#ifdef TWINFALL_DEBUG_TOOLS
+#include "screens/debug/CheatManager.h"
+#include "screens/debug/DebugTools.h"
+#endif
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/ads/AdsLimiter.h"
@@ -149,4 +153,9 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
 
   scene.CreateGameObject("PlayArea")->AddComponent<PlayAreaTouch>();
   if (options.screens) BuildGameScreens(scene);
+#ifdef TWINFALL_DEBUG_TOOLS
+  GameObject* debug = scene.CreateGameObject("DebugTools");
+  debug->AddComponent<CheatManager>();
+  debug->AddComponent<DebugTools>();
+#endif
 }

@@ -48,7 +48,9 @@ class StartupReport : public engine::Component {
 
 bool StartsWithLoadingScreen(const CommandLine& cl) {
   if (cl.Has("--startup")) return true;
-  return !cl.Has("--level") && !cl.Has("--resume") && !cl.Has("--hold") && !cl.Has("--screenshot");
+  // The journey bot (--autoplay --journey) plays from the home screen at once.
+  return !cl.Value("--level") && !cl.Has("--resume") && !cl.Has("--hold") && !cl.Value("--screenshot") &&
+         !(cl.Has("--autoplay") && cl.Has("--journey"));
 }
 
 void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::string& remoteConfigFile,

@@ -21,6 +21,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "screens/StateManager.h"
+#ifdef TWINFALL_DEBUG_TOOLS
+#include "engine/debugui/backend/ImGuiOverlay.h"
+#include "screens/debug/DebugTools.h"
+#endif
 
 namespace {
 // The default bound on simulated time for a picture taken at a screen.
@@ -73,6 +77,11 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   engine::Scene scene(engine::SceneOptions{options.seed});
   if (const auto* profile = engine::Display::FindProfile(options.device)) scene.display().Apply(*profile);
   app.Attach(scene);
+#ifdef TWINFALL_DEBUG_TOOLS
+  // The developers' panels (F1); a picture shows them only when the settings open them.
+  engine::ImGuiOverlay overlay;
+  if (options.screenshotPath.empty() || DebugTools::OpenAtStart()) app.SetOverlay(&overlay);
+#endif
   // Screenshots are silent and still: no sound device, no rumble, no browser.
   if (options.screenshotPath.empty()) {
     scene.GetSystem<engine::AudioEngine>().UseOpenAL();
@@ -109,6 +118,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   scene.SendApplicationFocus(false);
   scene.SendApplicationPause(true);
   SaveGameManager::I()->SaveChanged();
+#ifdef TWINFALL_DEBUG_TOOLS
+  app.SetOverlay(nullptr);
+#endif
   app.Detach();
   return code;
 }
