@@ -25,9 +25,9 @@ struct HttpRequest {
   size_t maxBytes = 1 << 20;
   int maxRedirects = 3;
   Method method = Method::Get;
-  std::string body;
+  std::string body{};
   std::string contentType = "application/json";
-  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 struct HttpResponse {
