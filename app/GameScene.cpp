@@ -32,6 +32,9 @@
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/SessionFlag.h"
+#include "services/analytics/TrackingManager.h"
+#include "services/platform/FirebaseAuth.h"
+#include "services/platform/GooglePlayerServiceMgr.h"
 #include "services/platform/NoInternetController.h"
 #include "ui/ParticleHighlight.h"
 #include "ui/ParticleMatchManager.h"
@@ -153,6 +156,11 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
 
   scene.CreateGameObject("PlayArea")->AddComponent<PlayAreaTouch>();
   if (options.screens) BuildGameScreens(scene);
+  // The services that start on their own: analytics (with the IP lookup), the anonymous
+  // sign-in and the games service.
+  TrackingManager::I();
+  scene.CreateGameObject("FirebaseAuth")->AddComponent<Pelorin::FirebaseService::FirebaseAuth>();
+  GooglePlayerServiceMgr::I();
 #ifdef TWINFALL_DEBUG_TOOLS
   GameObject* debug = scene.CreateGameObject("DebugTools");
   debug->AddComponent<CheatManager>();
