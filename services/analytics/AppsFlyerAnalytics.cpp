@@ -37,5 +37,5 @@ void AppsFlyerAnalytics::TrackEvent(const std::string& eventName,
   if (!outbox_) return;
   nlohmann::json params = nlohmann::json::object();
   for (const auto& [key, value] : parameters) params[key] = TextOf(value);
-  outbox_->Add(AnalyticsDestination::Attribution, eventName, params.dump());
+  outbox_->Add(AnalyticsDestination::Attribution, eventName, params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

@@ -38,7 +38,7 @@ void FacebookAnalytics::LogAppEvent(const std::string& eventName, std::optional<
   nlohmann::json params = nlohmann::json::object();
   for (const auto& [key, value] : parameters) params[key] = JsonOf(value);
   if (valueToSum) params["_valueToSum"] = *valueToSum;
-  outbox_->Add(AnalyticsDestination::Social, eventName, params.dump());
+  outbox_->Add(AnalyticsDestination::Social, eventName, params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void FacebookAnalytics::LogAchieveLevelEvent(const std::string& level) {

@@ -65,7 +65,7 @@ void FirebaseAnalytics::Track(const std::string& name, const AnalyticsParams& pa
   // when it sends (see AnalyticsUploader).
   nlohmann::json params = nlohmann::json::object();
   for (const auto& [key, value] : parameters) params[key] = ParseParameter(value);
-  outbox_->Add(AnalyticsDestination::Analytics, name, params.dump());
+  outbox_->Add(AnalyticsDestination::Analytics, name, params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace Pelorin::Analytics

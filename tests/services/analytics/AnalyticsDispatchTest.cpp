@@ -66,6 +66,9 @@ TEST_F(AnalyticsDispatchTest, EachPathWritesTheRowsOfItsDestinations) {
        {R"(analytics:e {"b":"True","d":2.5,"i":7})"}},
       {"attribution types", [&] { t.TrackLimitedEvent("e", {{"b", false}, {"i", 7LL}}); },
        {R"(attribution:e {"b":"False","i":"7"})"}},
+      // Text that is not UTF-8 (a cut-off name) is written with a replacement character.
+      {"broken text", [&] { t.TrackEvent("e", {{"t", std::string("a\xff")}}); },
+       {"analytics:e {\"t\":\"a\xEF\xBF\xBD\"}"}},
       {"game event", [] { GameEventLog::LogAchieveLevelEvent("10"); },
        {R"(attribution:AchievedLevel {"level":"10"})"}},
       {"ad click", [&] { t.TrackAdsClick(TrackingManager::ADS_INTERSTITIAL); },
