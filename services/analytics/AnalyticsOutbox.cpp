@@ -73,6 +73,8 @@ std::unique_ptr<AnalyticsOutbox> AnalyticsOutbox::Open(const std::string& path, 
     if (error) *error = outbox->db_->LastError();
     return nullptr;
   }
+  auto st = outbox->db_->Prepare("SELECT value FROM counters WHERE name = 'rows'");
+  outbox->rowsBound_ = st.Step() ? st.Int(0) : 0;
   return outbox;
 }
 
@@ -132,12 +134,16 @@ bool AnalyticsOutbox::Insert(AnalyticsDestination destination, std::string_view 
 }
 
 void AnalyticsOutbox::Trim() {
+  // Other connections only delete, so the count this one saw plus what it added since is
+  // an upper bound: the exact count is read only when that bound reaches the limit.
+  if (++rowsBound_ <= maxRows_) return;
   int64_t rows = 0;
   {
     auto st = db_->Prepare("SELECT value FROM counters WHERE name = 'rows'");
     if (!st.Step()) return;
     rows = st.Int(0);
   }
+  rowsBound_ = rows;
   if (rows <= maxRows_) return;
   int64_t excess = rows - maxRows_;
   if (!db_->Prepare("DELETE FROM events WHERE seq IN (SELECT seq FROM events ORDER BY seq LIMIT ?1)")
@@ -145,6 +151,7 @@ void AnalyticsOutbox::Trim() {
            .Run())
     return;
   int64_t dropped = db_->Changes();
+  rowsBound_ = rows - dropped;
   db_->Prepare("UPDATE counters SET value = value + ?1 WHERE name = 'dropped'").Bind(1, dropped).Run();
   if (!warnedFull_) {
     warnedFull_ = true;

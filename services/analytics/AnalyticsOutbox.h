@@ -125,4 +125,5 @@ class AnalyticsOutbox {
   bool batchOpen_ = false;
   bool warnedFull_ = false;
   std::mt19937_64 ids_;
+  int64_t rowsBound_ = 0;  // at least the rows in the file
 };
