@@ -69,9 +69,11 @@ ProcessRun Twinfall(const std::vector<std::string>& args, const std::vector<std:
 
 class AnalyticsJourneyTest : public ::testing::Test {
  protected:
-  // Five levels played by the bot (the same seed plays the same way).
+  // Five levels played by the journey bot through the game's screens (the same seed plays
+  // the same way).
   ProcessRun Journey(const std::string& dataDir, const std::vector<std::string>& env) {
-    return Twinfall({"--headless", "--autoplay", "--levels", "1-5", "--seed", "5", "--data-dir", dataDir},
+    return Twinfall({"--headless", "--autoplay", "--journey", "--count", "5", "--seed", "5",
+                     "--data-dir", dataDir},
                     env, scratch.path());
   }
   nlohmann::json Rows(const std::string& dataDir) {
