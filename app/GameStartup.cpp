@@ -23,15 +23,16 @@ namespace {
 // Prints the startup figure once the home screen is current and takes touches.
 class StartupReport : public engine::Component {
  public:
-  StartupReport(bool verbose, std::string popup) : verbose_(verbose), popup_(std::move(popup)) {}
+  StartupReport(bool verbose, std::string popup, double windowUp)
+      : verbose_(verbose), popup_(std::move(popup)), windowUp_(windowUp) {}
   void Update() override {
     StateManager* states = StateManager::I();
     if (!states || states->IsBusy() || !states->stateHome ||
         states->CurrentState() != states->stateHome.get())
       return;
     if (verbose_)
-      std::fprintf(stderr, "twinfall: home screen ready %.2f s after start\n",
-                   StartupTimer::SecondsSinceStart());
+      std::fprintf(stderr, "twinfall: home screen ready %.2f s after start (the window was up after %.2f s)\n",
+                   StartupTimer::SecondsSinceStart(), windowUp_);
     if (popup_ == "Leaderboard")
       GooglePlayerServiceMgr::I()->OnLeaderboardClicked();
     else if (!popup_.empty())
@@ -42,6 +43,7 @@ class StartupReport : public engine::Component {
  private:
   bool verbose_;
   std::string popup_;
+  double windowUp_;
 };
 
 }  // namespace
@@ -55,6 +57,7 @@ bool StartsWithLoadingScreen(const CommandLine& cl) {
 
 void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::string& remoteConfigFile,
                             const std::string& popup) {
+  double windowUp = StartupTimer::SecondsSinceStart();
   StateLoading* loading = StateLoading::BuildLayout(scene);
   auto* loader = scene.CreateGameObject("SceneLoader")->AddComponent<SceneLoader>();
   loading->loader = loader;
@@ -71,9 +74,9 @@ void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::strin
   loader->remoteConfigFinished = [] { return FirebaseRemoteConfigMgr::isFinish; };
 
   engine::Ref<StateLoading> screen(loading);
-  loader->onActivate = [&scene, screen, verbose, popup] {
+  loader->onActivate = [&scene, screen, verbose, popup, windowUp] {
     BuildGameScene(scene);
-    scene.CreateGameObject("StartupReport")->AddComponent<StartupReport>(verbose, popup);
+    scene.CreateGameObject("StartupReport")->AddComponent<StartupReport>(verbose, popup, windowUp);
     if (screen) screen->Close();
   };
   loading->Open();
