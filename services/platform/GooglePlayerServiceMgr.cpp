@@ -1,5 +1,6 @@
 #include "services/platform/GooglePlayerServiceMgr.h"
 
+#include "core/Constant.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
@@ -8,7 +9,17 @@
 #include "services/platform/AnonymousId.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
+
+std::string GooglePlayerServiceMgr::LeaderboardId() {
+  std::string id = Constant::LeaderboardId();
+  bool plain = !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+  });
+  // The id goes into the request's address: anything else would change the request.
+  return plain ? id : LEADERBOARD_ID;
+}
 
 void GooglePlayerServiceMgr::Awake() {
   if (!client_)
@@ -32,7 +43,7 @@ void GooglePlayerServiceMgr::Authenticate(bool silent, int attempt) {
       return;
     }
     // Signed in means the service answers for this player.
-    client_->FetchTop(LEADERBOARD_ID, 1, [this, alive = alive_, silent, attempt](auto entries) {
+    client_->FetchTop(LeaderboardId(), 1, [this, alive = alive_, silent, attempt](auto entries) {
       if (*alive) OnSignInResult(entries.has_value(), silent, attempt);
     });
   } catch (const std::exception& e) {
@@ -75,7 +86,7 @@ void GooglePlayerServiceMgr::ShowLeaderboardsUI() {
 
 bool GooglePlayerServiceMgr::PostTotalLevel(uint64_t totalLevel) {
   if (!isSignIn) return false;
-  return AddScoreToLeaderboard(LEADERBOARD_ID, totalLevel);
+  return AddScoreToLeaderboard(LeaderboardId(), totalLevel);
 }
 
 bool GooglePlayerServiceMgr::AddScoreToLeaderboard(const std::string& leaderboardId, uint64_t score) {
@@ -97,7 +108,7 @@ void GooglePlayerServiceMgr::FetchLeaderboard(std::function<void(Board)> done) {
     if (done) done(offline);
     return;
   }
-  client_->FetchTop(LEADERBOARD_ID, TOP_ENTRIES, [offline, done](auto entries) {
+  client_->FetchTop(LeaderboardId(), TOP_ENTRIES, [offline, done](auto entries) {
     Board board = offline;
     if (entries) {
       board.online = true;

@@ -21,7 +21,10 @@
 // singleton.
 class GooglePlayerServiceMgr : public Pelorin::SingletonMono<GooglePlayerServiceMgr> {
  public:
+  // The level leaderboard's id when the setting "leaderboard_id" names none.
   static constexpr const char* LEADERBOARD_ID = "total_level";
+  // The setting's id when it is letters, digits, '_', '-' or '.', else LEADERBOARD_ID.
+  static std::string LeaderboardId();
   static constexpr int TOP_ENTRIES = 10;
   static constexpr int SIGN_IN_ATTEMPTS = 3;
   static constexpr float FIRST_RETRY_SECONDS = 2;

@@ -100,7 +100,7 @@ void LeaderboardClient::FetchTop(const std::string& leaderboardId, int limit,
     if (done) done(std::nullopt);
   };
   engine::HttpRequest request;
-  // The id is one of ours (letters and '_'), so it needs no escaping.
+  // The id is letters, digits and "_-." (GooglePlayerServiceMgr::LeaderboardId): no escaping.
   request.url = options_.url + "/top?leaderboard=" + leaderboardId + "&limit=" + std::to_string(limit);
   request.timeoutMs = options_.timeoutMs;
   request.maxBytes = MAX_ANSWER_BYTES;
