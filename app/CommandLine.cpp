@@ -10,14 +10,14 @@ const std::set<std::string>& CommandLine::ValueOptions() {
       "--data-dir", "--seed",  "--settings", "--device", "--levels", "--count",  "--level",
       "--screenshot", "--after", "--remote-config", "--from", "--to", "--fails", "--skill",
       "--error-rate", "--taps-per-second", "--frames", "--size", "--msaa", "--lang",
-      "--policy", "--at-screen"};
+      "--policy", "--at-screen", "--popup"};
   return options;
 }
 
 const std::set<std::string>& CommandLine::FlagOptions() {
   static const std::set<std::string> flags = {"--help",  "-h",     "--version", "--headless",
                                               "--autoplay", "--resume", "--json", "--window",
-                                              "--verbose", "--hold", "--journey"};
+                                              "--verbose", "--hold", "--journey", "--startup"};
   return flags;
 }
 

@@ -93,7 +93,7 @@ void PrintUnknownKeys(const RemoteConfigSource& source, const std::vector<Report
 }  // namespace
 
 bool LoadRemoteConfigForTools(const CommandLine& cl, const std::string& localFile,
-                              std::string* error) {
+                              std::string* error, bool writeCache) {
   std::string dataDir = cl.ValueOr("--data-dir", engine::DataFolder::DefaultRoot());
   std::optional<engine::Settings> settings;
   if (auto path = cl.Value("--settings")) {
@@ -102,12 +102,12 @@ bool LoadRemoteConfigForTools(const CommandLine& cl, const std::string& localFil
     settings = engine::Settings::Load(engine::Settings::DefaultPath(dataDir), false, error);
   }
   if (!settings) return false;
-  // Reads the cached server document like the game would, but never writes it.
+  // Reads the cached server document like the game; only the game itself writes it.
   auto folder = std::make_shared<engine::DataFolder>(dataDir);
   engine::DataFolder* cache =
       engine::DataFolder::Current() ? engine::DataFolder::Current() : folder.get();
   auto options = RemoteConfigSource::OptionsFromSettings(*settings, localFile, cache);
-  options.writeCache = false;
+  options.writeCache = writeCache;
 
   Mgr::ResetToBuiltInDefaults();
   auto source = std::make_shared<RemoteConfigSource>(options, nullptr);

@@ -23,11 +23,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "screens/ComboBar.h"
+#ifdef TWINFALL_DEBUG_TOOLS
+#include "screens/debug/CheatManager.h"
+#include "screens/debug/DebugTools.h"
+#endif
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/SessionFlag.h"
+#include "services/analytics/TrackingManager.h"
+#include "services/platform/FirebaseAuth.h"
+#include "services/platform/GooglePlayerServiceMgr.h"
 #include "services/platform/NoInternetController.h"
 #include "ui/ParticleHighlight.h"
 #include "ui/ParticleMatchManager.h"
@@ -149,4 +156,14 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
 
   scene.CreateGameObject("PlayArea")->AddComponent<PlayAreaTouch>();
   if (options.screens) BuildGameScreens(scene);
+  // The services that start on their own: analytics (with the IP lookup), the anonymous
+  // sign-in and the games service.
+  TrackingManager::I();
+  scene.CreateGameObject("FirebaseAuth")->AddComponent<Pelorin::FirebaseService::FirebaseAuth>();
+  GooglePlayerServiceMgr::I();
+#ifdef TWINFALL_DEBUG_TOOLS
+  GameObject* debug = scene.CreateGameObject("DebugTools");
+  debug->AddComponent<CheatManager>();
+  debug->AddComponent<DebugTools>();
+#endif
 }

@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "screens/LeaderboardNotice.h"
 #include "screens/ScreenEvents.h"
 #include "screens/StateAdbreak.h"
 #include "screens/StateBoosterSelection.h"
@@ -10,6 +9,7 @@
 #include "screens/StateFail.h"
 #include "screens/StateGame.h"
 #include "screens/StateHome.h"
+#include "screens/StateLeaderboard.h"
 #include "screens/StateManager.h"
 #include "screens/StateNewPack.h"
 #include "screens/StateNewPackProgress.h"
@@ -49,7 +49,7 @@ void BuildGameScreens(engine::Scene& scene) {
   StateRating::BuildLayout(scene, *states);
   StateShop::BuildLayout(scene, *states);
   StateSetting::BuildLayout(scene, *states);
-  LeaderboardNotice::BuildLayout(scene, *states);
+  StateLeaderboard::BuildLayout(scene, *states);
   StatusPanel::BuildLayout(scene);
   states->BuildShield(scene);
 }

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DesignerShortcut.h"
+#include "app/GameStartup.h"
 #include "app/GameScene.h"
 #include "app/journey/Journey.h"
 #include "app/journey/JourneyBot.h"
@@ -24,6 +25,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateManager.h"
+#ifdef TWINFALL_DEBUG_TOOLS
+#include "engine/debugui/backend/ImGuiOverlay.h"
+#include "screens/debug/DebugTools.h"
+#endif
 
 namespace {
 // The default bound on simulated time for a picture taken at a screen.
@@ -84,34 +89,44 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   engine::Scene scene(engine::SceneOptions{options.seed});
   if (const auto* profile = engine::Display::FindProfile(options.device)) scene.display().Apply(*profile);
   app.Attach(scene);
+#ifdef TWINFALL_DEBUG_TOOLS
+  // The developers' panels (F1); a picture shows them only when the settings open them.
+  engine::ImGuiOverlay overlay;
+  if (options.screenshotPath.empty() || DebugTools::OpenAtStart()) app.SetOverlay(&overlay);
+#endif
   // Screenshots are silent and still: no sound device, no rumble, no browser.
   if (options.screenshotPath.empty()) {
     scene.GetSystem<engine::AudioEngine>().UseOpenAL();
     scene.GetSystem<engine::Haptics>().UseSdl();
     if (!journey) scene.GetSystem<engine::Shell>().UseSdl();
   }
-  // The level's texts are right from the first frame of a shortcut.
-  if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);
-  BuildGameScene(scene);
+  if (StartsWithLoadingScreen(cl)) {
+    StartWithLoadingScreen(scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""),
+                           cl.ValueOr("--popup", ""));
+  } else {
+    // The level's texts are right from the first frame of a shortcut.
+    if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);
+    BuildGameScene(scene);
+    if (DesignerShortcut::StartsLevel(shortcut)) StateManager::I()->firstStateName = "Game";
+    scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(shortcut);
+    if (journey) {
+      scene.CreateGameObject("AutoPlayer")
+          ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
+                                     journeyOptions.seed * 7919 + 1);
+      JourneyBot::Options bo;
+      bo.policy = journeyOptions.policy;
+      bo.count = cl.Has("--count") ? journeyOptions.count : 0;
+      bo.maxSeconds = 1e12;
+      bo.print = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      };
+      scene.CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
+    }
+  }
   // The window tells the player once when progress cannot be saved (a full disk, a
   // locked store); a headless run prints the same notice on stderr instead.
   scene.CreateGameObject("SaveNoticeToast")->AddComponent<SaveNoticeToast>();
-  if (DesignerShortcut::StartsLevel(shortcut)) StateManager::I()->firstStateName = "Game";
-  scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(shortcut);
-  if (journey) {
-    scene.CreateGameObject("AutoPlayer")
-        ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
-                                   journeyOptions.seed * 7919 + 1);
-    JourneyBot::Options bo;
-    bo.policy = journeyOptions.policy;
-    bo.count = cl.Has("--count") ? journeyOptions.count : 0;
-    bo.maxSeconds = 1e12;
-    bo.print = [](const std::string& line) {
-      std::printf("%s\n", line.c_str());
-      std::fflush(stdout);
-    };
-    scene.CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
-  }
   int code = app.Run();
   // Closing the window is the app going to the background first: the unfinished level
   // and the framework's records are kept.
@@ -123,6 +138,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
     std::fprintf(stderr, "twinfall: progress was not saved (%s)\n", engine::PrefStore::ProblemName(SaveHealth::Problem()));
     if (code == 0) code = 1;
   }
+#ifdef TWINFALL_DEBUG_TOOLS
+  app.SetOverlay(nullptr);
+#endif
   app.Detach();
   return code;
 }

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -8,6 +9,8 @@
 #include "app/CommandLine.h"
 #include "app/ConfigCommand.h"
 #include "app/DataCommand.h"
+#include "app/EventsCommand.h"
+#include "app/GameStartup.h"
 #include "app/LevelsCommand.h"
 #include "app/journey/Journey.h"
 #ifdef TWINFALL_HAS_WINDOW
@@ -15,9 +18,12 @@
 #endif
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Settings.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateSetting.h"
+#include "services/platform/OnlineServices.h"
+#include "services/platform/StartupTimer.h"
 #include "ui/Localization.h"
 
 #include <cstdlib>
@@ -29,6 +35,8 @@ const char* kUsage =
     "       twinfall data show [--data-dir DIR]\n"
     "       twinfall levels [--remote-config FILE] [--from A] [--to B] [--fails N] [--json]\n"
     "       twinfall config check FILE\n"
+    "       twinfall events show [--data-dir DIR] [--json]\n"
+    "       twinfall events flush [--data-dir DIR] [--settings FILE]\n"
     "\n"
     "  --help               show this help\n"
     "  --version            print the version\n"
@@ -61,6 +69,8 @@ const char* kUsage =
     "  --after SECONDS      simulated time of the screenshot (default 3)\n"
     "  --at-screen NAME     with --screenshot: the first frame at which screen NAME is fully open\n"
     "                       (with --autoplay --journey the bot plays there)\n"
+    "  --startup            with --screenshot: picture the start (loading screen, then home)\n"
+    "  --popup NAME         with --startup: open that popup over the home screen\n"
     "  --hold               hold an object once the pile has settled (for outline pictures)\n"
     "  --size WxH           window size in pixels (default: half the device's)\n"
     "  --msaa N             multisampling (0 off)\n";
@@ -109,6 +119,7 @@ bool ChooseLanguage(const CommandLine& cl, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartupTimer::MarkProcessStart();
   CommandLine cl = CommandLine::Parse(argc, argv);
   if (!cl.error().empty()) {
     std::fprintf(stderr, "twinfall: %s\n\n%s", cl.error().c_str(), kUsage);
@@ -129,6 +140,7 @@ int main(int argc, char** argv) {
   if (!cl.positional().empty() && cl.positional()[0] == "data") return RunDataCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "levels") return RunLevelsCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "config") return RunConfigCommand(cl);
+  if (!cl.positional().empty() && cl.positional()[0] == "events") return RunEventsCommand(cl);
   if (!cl.positional().empty()) {
     std::fprintf(stderr, "twinfall: unknown command '%s'\n\n%s", cl.positional()[0].c_str(), kUsage);
     return 2;
@@ -150,19 +162,39 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
-  // The remote parameters, as the loading scene gets them: server (or its cache) or a designer's file.
-  if (!LoadRemoteConfigForTools(cl, cl.ValueOr("--remote-config", ""), &error)) {
+  if (cl.Has("--verbose")) std::fprintf(stderr, "twinfall: player data in %s\n", storage.folder->root().c_str());
+  // Settings name the outside services; without any, nothing leaves the machine.
+  std::optional<engine::Settings> settings =
+      cl.Value("--settings") ? engine::Settings::Load(*cl.Value("--settings"), true, &error)
+                             : engine::Settings::Load(engine::Settings::DefaultPath(storage.folder->root()),
+                                                      false, &error);
+  if (!settings) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
+  engine::Settings::SetCurrent(&*settings);
+  OnlineServices online;
+  if (!online.Start(*settings, storage.folder->root(), &error))
+    engine::Log::Warning("Analytics outbox unavailable; events are kept in memory for this run");
+  // The remote parameters: server (or its cache) or a designer's file. The loading screen
+  // fetches them itself; the other starts get them here. A good server answer is cached.
+  bool loadingScreen = !cl.Has("--headless") && StartsWithLoadingScreen(cl);
+  auto loadRemoteConfig = [&] {
+    if (LoadRemoteConfigForTools(cl, cl.ValueOr("--remote-config", ""), &error, true)) return true;
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return false;
+  };
+  if (!loadingScreen && !loadRemoteConfig()) return 2;
   if (!cl.Has("--headless")) {
 #ifdef TWINFALL_HAS_WINDOW
     bool noWindow = false;
     int code = RunGameWindow(cl, noWindow);
     if (!noWindow || cl.Has("--screenshot")) return code;
+    if (loadingScreen && !loadRemoteConfig()) return 2;
     std::printf("twinfall: no window could be opened; playing the headless demo instead\n");
 #else
     std::printf("twinfall: built without a window; playing the headless demo\n");
+    if (loadingScreen && !loadRemoteConfig()) return 2;
 #endif
   }
   if (cl.Has("--journey")) return RunJourney(cl);

@@ -20,6 +20,8 @@ function(twinfall_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} twinfall_test_support GTest::gtest_main GTest::gmock)
   twinfall_target_defaults(${name})
+  # Tests fill records by position and leave the defaulted tail out.
+  target_compile_options(${name} PRIVATE -Wno-missing-field-initializers)
   target_compile_definitions(${name} PRIVATE TWINFALL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TWINFALL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -331,10 +331,13 @@ void GameManager::OnApplicationPause(bool pause) {
   // The framework's records are written when the app leaves (nothing else saves them).
   SaveGameManager::I()->OnApplicationPause(pause);
   if (pause) {
+    inBackground_ = true;
     if (isStarted)
       if (SaveLoadManager* save = SaveLoadManager::I()) save->CheckAndSaveGame();
     return;
   }
+  if (!inBackground_) return;  // already back: one return counts once
+  inBackground_ = false;
   if (!Pelorin::Ads::SessionFlag::Enable) {
     Pelorin::Ads::SessionFlag::Enable = true;
     return;

@@ -92,6 +92,9 @@ class GameManager : public Pelorin::SingletonMono<GameManager> {
   int currentLevel = 0;
   bool disableTouch = true;
   bool isStarted = false;
+  // The app went to the background since the last counted return: a second foreground
+  // entry without a background in between is the same return.
+  bool inBackground_ = false;
   float ratioScale = 1;
   engine::Ref<TutorialManager> _tutorialManager;
   engine::Ref<GameLogicController> _gameLogicController;

@@ -292,7 +292,10 @@ bool RemoteConfigSource::FetchBlocking(double cacheExpirySeconds) {
     outcome.success = true;
     outcome.document = std::move(cached);
   } else {
-    engine::HttpRequest request{options_.url, options_.timeoutMs, 0, options_.maxBytes};
+    engine::HttpRequest request;
+    request.url = options_.url;
+    request.timeoutMs = options_.timeoutMs;
+    request.maxBytes = options_.maxBytes;
     engine::HttpResponse r = engine::HttpClient::GetBlocking(request);
     outcome = FromResponse(r.ok(), r.body, r.error);
   }
@@ -317,7 +320,10 @@ void RemoteConfigSource::FetchAsync(double cacheExpirySeconds, std::function<voi
   Json cached;
   if (useServer && !FreshCache(cacheExpirySeconds, &cached)) {
     if (!http_) http_ = std::make_unique<engine::HttpClient>(mainThread_);
-    engine::HttpRequest request{options_.url, options_.timeoutMs, 0, options_.maxBytes};
+    engine::HttpRequest request;
+    request.url = options_.url;
+    request.timeoutMs = options_.timeoutMs;
+    request.maxBytes = options_.maxBytes;
     http_->Get(request, [this, deliver](engine::HttpResponse r) {
       deliver(FromResponse(r.ok(), r.body, r.error));
     });

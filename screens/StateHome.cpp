@@ -22,6 +22,7 @@
 #include "services/analytics/GameEventLog.h"
 #include "ui/ExtensionMethods.h"
 #include "ui/LocalizedText.h"
+#include "services/platform/GooglePlayerServiceMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -101,7 +102,7 @@ void StateHome::OnShopClicked() { StateManager::I()->LoadPopup("Shop"); }
 
 void StateHome::OnSettingClicked() { StateManager::I()->LoadPopup("Setting"); }
 
-void StateHome::OnLeaderboardClicked() { StateManager::I()->LoadPopup("Leaderboard"); }
+void StateHome::OnLeaderboardClicked() { GooglePlayerServiceMgr::I()->OnLeaderboardClicked(); }
 
 void StateHome::OnButtonCollectionClicked() {
   StatusPanel* panel = StatusPanel::I();

@@ -12,6 +12,7 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/GameEventLog.h"
 #include "services/platform/RatingCotroller.h"
+#include "services/platform/GooglePlayerServiceMgr.h"
 
 using Pelorin::Ads::AdsLimiter;
 using Pelorin::Ads::AdsLimitType;
@@ -94,5 +95,5 @@ void StatePause::OnRatingClicked() {
 }
 
 void StatePause::OnLeaderboardClicked() {
-  if (!choiceMade_ && !IsClosing()) StateManager::I()->LoadPopup("Leaderboard");
+  if (!choiceMade_ && !IsClosing()) GooglePlayerServiceMgr::I()->OnLeaderboardClicked();
 }

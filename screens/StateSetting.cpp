@@ -11,6 +11,7 @@
 #include "services/platform/RatingCotroller.h"
 #include "ui/Localization.h"
 #include "ui/ToggleButton.h"
+#include "services/platform/GooglePlayerServiceMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +47,7 @@ void StateSetting::OnRatingClicked() {
 }
 
 void StateSetting::OnLeaderboardClicked() {
-  if (!IsClosing()) StateManager::I()->LoadPopup("Leaderboard");
+  if (!IsClosing()) GooglePlayerServiceMgr::I()->OnLeaderboardClicked();
 }
 
 void StateSetting::OnMoreGamesClicked() {

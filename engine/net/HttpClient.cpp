@@ -109,12 +109,31 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* cancel
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Twinfall");
+  struct curl_slist* headers = nullptr;
+  if (request.method == HttpRequest::Method::Post) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    // A POST is never turned into a GET elsewhere, and no redirect sees its body.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+    headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+  }
+  for (const auto& [name, value] : request.headers) {
+    // A header name or value with a line break would start another header.
+    if (name.find_first_of("\r\n:") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos)
+      continue;
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  }
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   // A proxy from the environment must not see or intercept loopback traffic.
   if (url.loopbackHttp) curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
 
   CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
 
   using R = HttpResponse::Result;
   if (rc == CURLE_OK) {
@@ -227,6 +246,10 @@ void HttpClient::Get(HttpRequest request, Callback done) {
 
 HttpResponse HttpClient::GetBlocking(const HttpRequest& request) {
   return Perform(request, nullptr);
+}
+
+HttpResponse HttpClient::SendBlocking(const HttpRequest& request, const std::atomic<bool>* cancel) {
+  return Perform(request, cancel);
 }
 
 bool HttpClient::IsAllowedUrl(std::string_view url) { return ParsedUrl(url).allowed; }

@@ -2,23 +2,32 @@
 
 #include "engine/platform/MainThreadQueue.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
-// One GET. Time-outs are in milliseconds; the body is cut off (and the request
-// failed) past `maxBytes`.
+// One request: a GET, or a POST of `body`. Time-outs are in milliseconds; the answer's
+// body is cut off (and the request failed) past `maxBytes`. Header values may carry an
+// access key: they are sent and never logged.
 struct HttpRequest {
+  enum class Method { Get, Post };
   std::string url;
   int timeoutMs = 8000;      // the whole transfer, connection included
   int connectTimeoutMs = 0;  // 0: bounded by timeoutMs only
   size_t maxBytes = 1 << 20;
   int maxRedirects = 3;
+  Method method = Method::Get;
+  std::string body{};
+  std::string contentType = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 struct HttpResponse {
@@ -42,7 +51,7 @@ struct HttpResponse {
 
 const char* ToString(HttpResponse::Result result);
 
-// HTTP GET over libcurl. Get runs the transfer on the client's worker thread and
+// HTTP over libcurl. Get runs the transfer on the client's worker thread and
 // posts the callback to the main-thread queue, so game code only ever sees results
 // on the main thread. Certificates are always checked; plain http is refused except
 // to the loopback host (tests run their own server there). Redirects may only lead
@@ -58,9 +67,15 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   void Get(HttpRequest request, Callback done);
+  // Any request (a GET or a POST), on the worker like Get.
+  void Send(HttpRequest request, Callback done) { Get(std::move(request), std::move(done)); }
 
   // Same transfer on the calling thread, for tools and command-line commands.
   static HttpResponse GetBlocking(const HttpRequest& request);
+  // Any request on the calling thread (a worker of the caller's own); setting `cancel`
+  // from another thread ends the transfer as Cancelled.
+  static HttpResponse SendBlocking(const HttpRequest& request,
+                                   const std::atomic<bool>* cancel = nullptr);
 
   // https to any host, or http to 127.0.0.1, localhost or [::1].
   static bool IsAllowedUrl(std::string_view url);

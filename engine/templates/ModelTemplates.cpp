@@ -77,4 +77,8 @@ std::vector<GameObject*> ModelTemplates::Load(Scene& scene, const std::string& f
   return out;
 }
 
+int ModelTemplates::Preload(const std::string& folder) {
+  return static_cast<int>(LoadFolder(folder).size());
+}
+
 }  // namespace engine

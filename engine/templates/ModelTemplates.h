@@ -18,6 +18,9 @@ class ModelTemplates {
   // The templates of `folder` in file-name order; empty (and logged) when the folder
   // cannot be read.
   static std::vector<GameObject*> Load(Scene& scene, const std::string& folder);
+  // Reads the folder's files and builds their hulls for the process (what Load would do
+  // first), without a scene: a loading screen does it ahead. Returns the model count.
+  static int Preload(const std::string& folder);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "engine/storage/PrefStore.h"
+#include "services/analytics/AdImpressionData.h"
 #include "services/analytics/TrackingManager.h"
 
 #include <algorithm>
@@ -95,10 +96,11 @@ void GameEventLog::TrackClearLevel(int level) {
 }
 
 void GameEventLog::TrackCompleteLevel(int currentLevel) {
-  static constexpr std::array<int, 10> kRepeated = {10, 15, 20, 30, 50, 70, 100, 150, 200, 300};
-  std::string name = "CompleteLevel" + std::to_string(currentLevel);
-  if (currentLevel <= 20) General(name);
-  if (Contains(kRepeated, currentLevel)) General(name);
+  static constexpr std::array<int, 10> kMilestones = {10, 15, 20, 30, 50, 70, 100, 150, 200, 300};
+  // Every level up to 20, then the milestones; each clear sends its event once (10, 15
+  // and 20 are in both sets and used to be sent twice).
+  if (currentLevel <= 20 || Contains(kMilestones, currentLevel))
+    General("CompleteLevel" + std::to_string(currentLevel));
 }
 
 void GameEventLog::TrackLevelCompleteWithDuration(int objectCount, float remainTime) {
@@ -223,6 +225,67 @@ void GameEventLog::TrackSessionDuration(bool pause) {
       engine::PlayerPrefs::GetFloat(KEY_SESSION_DURATION, 0) + static_cast<float>(elapsed);
   engine::PlayerPrefs::SetFloat(KEY_SESSION_DURATION, total);
   engine::Log::Info("OnApplicationPause true " + FloatText(total));
+}
+
+void GameEventLog::ImpressionSuccessEvent(const AdImpressionData* data) {
+  engine::Log::Info(data ? data->ToString() : std::string("null impression"));
+  if (!data) return;
+  double revenue = data->revenue.value_or(0);
+  // "valuemicros" is the revenue in millionths of a dollar, as its name says.
+  General("ad_revenue_sdk", {{"mediation_type", std::string("ironSource")},
+                             {"ad_unit", data->adUnit},
+                             {"ad_network", data->adNetwork},
+                             {"country", data->country},
+                             {"instance_name", data->instanceName},
+                             {"instance_id", data->instanceId},
+                             {"placement", data->placement},
+                             {"precision", data->precision},
+                             {"ab", data->ab},
+                             {"encrypted_cpm", data->encryptedCPM},
+                             {"segment_name", data->segmentName},
+                             {"lifetime_revenue", data->lifetimeRevenue.value_or(0)},
+                             {"conversion_value", static_cast<long long>(data->conversionValue.value_or(0))},
+                             {"valuemicros", revenue * 1e6},
+                             {PARAM_VALUE, revenue},
+                             {PARAM_CURRENCY, std::string("USD")}});
+  General("ad_impression", {{"ad_platform", std::string("ironSource")},
+                            {"ad_source", data->adNetwork},
+                            {"ad_unit_name", data->instanceName},
+                            {"ad_format", data->adUnit},
+                            {PARAM_VALUE, revenue},
+                            {PARAM_CURRENCY, std::string("USD")}});
+}
+
+void GameEventLog::TrackCoinContinue() { General("CoinContinue"); }
+void GameEventLog::TrackGameOver() { General("GAME_OVER"); }
+
+void GameEventLog::TrackClaimChest(bool starChest) {
+  General(starChest ? "ClaimStarChest" : "ClaimLevelChest");
+}
+
+void GameEventLog::TrackStarRewardNormal() { General("MULTI_NORMAL"); }
+
+void GameEventLog::TrackStarRewardVideo(int multiplier) {
+  static constexpr std::array<int, 5> kMilestones = {3, 4, 5, 6, 10};
+  if (multiplier < 3 || multiplier > 5) return;
+  General("ua_claim_star_video_" + std::to_string(multiplier));
+  if (multiplier == 3) CountMilestone(KEY_STAR_VIDEO_3_COUNT, kMilestones, "StarVideo3_");
+}
+
+void GameEventLog::TrackBuyBooster(int booster, bool generalShop) {
+  static const char* kNames[] = {"Hint", "Freeze", "Magnet", "ExtraTime"};
+  if (booster < 0 || booster > 3) return;
+  std::string name = std::string("Buy") + kNames[booster];
+  General(name);
+  // The attribution service hears of every sale of the general shop, and of hints and
+  // freezes from their own shops.
+  if (generalShop || booster <= 1) Limited(name);
+}
+
+void GameEventLog::TrackNotNowATT() { General("NotNowATTClicked"); }
+
+void GameEventLog::TrackReaskATT(bool allowed) {
+  General("ShowReaskATT", {{"allow", std::string(allowed ? "true" : "false")}});
 }
 
 void GameEventLog::SetReachabilityProbe(std::function<bool()> probe) {

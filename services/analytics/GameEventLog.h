@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct AdImpressionData;
+
 // Turns game happenings into named analytics events: one static operation per
 // happening chooses the event name, builds its parameters, keeps the few stored
 // counters that decide milestone events, and hands the event to TrackingManager
@@ -36,6 +38,7 @@ class GameEventLog {
   static constexpr const char* PARAM_VIRTUAL_CURRENCY_NAME = "virtual_currency_name";
   static constexpr const char* PARAM_VALUE = "value";
   static constexpr const char* PARAM_ITEM_NAME = "item_name";
+  static constexpr const char* PARAM_CURRENCY = "currency";
 
   // `level` is the shown level number (index + 1).
   static void TrackLevelStart(int level);
@@ -67,6 +70,29 @@ class GameEventLog {
   // Called with false when the game starts and whenever it gains focus, with true
   // whenever it loses focus; accumulates foreground time and reports it once a day.
   static void TrackSessionDuration(bool pause);
+
+  // Ad revenue of one impression: "ad_revenue_sdk" and "ad_impression". Null does nothing.
+  static void ImpressionSuccessEvent(const AdImpressionData* data);
+
+  // ----- senders of the screens (one per happening)
+  // The player continues with coins (before TrackContinue).
+  static void TrackCoinContinue();
+  // The player declines to continue and the fail screen opens.
+  static void TrackGameOver();
+  // The reward of the star chest (true) or the level chest (false) is claimed.
+  static void TrackClaimChest(bool starChest);
+  // The star reward is claimed without a video.
+  static void TrackStarRewardNormal();
+  // The star reward is claimed with a video at `multiplier` (3, 4 or 5); at 3 it also
+  // counts "starVideo3Count" and sends its milestone.
+  static void TrackStarRewardVideo(int multiplier);
+  static constexpr const char* KEY_STAR_VIDEO_3_COUNT = "starVideo3Count";  // int
+  // A shop sold a booster for coins: `booster` is the BoosterType value; `generalShop`
+  // is the shop of every booster (else the shop of that one booster).
+  static void TrackBuyBooster(int booster, bool generalShop);
+  // The consent prompt's "not now", and the re-ask after the settings were opened.
+  static void TrackNotNowATT();
+  static void TrackReaskATT(bool allowed);
 
   // The platform's network reachability; without a probe the network counts as reachable.
   static void SetReachabilityProbe(std::function<bool()> probe);

@@ -1,6 +1,7 @@
 #include "engine/app/backend/WindowApp.h"
 
 #include "engine/app/FrameLoop.h"
+#include "engine/app/backend/WindowOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/input/backend/SdlInputTranslator.h"
 #include "engine/platform/Display.h"
@@ -41,6 +42,8 @@ WindowApp::~WindowApp() {
   Detach();
   if (context_) {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    if (overlay_) overlay_->Detach();
+    overlay_ = nullptr;
     renderer_.reset();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   }
@@ -186,8 +189,14 @@ void WindowApp::UpdatePause(FrameLoop* loop) {
   if (loop) loop->SetApplicationPaused(paused);
 }
 
+void WindowApp::SetOverlay(WindowOverlay* overlay) {
+  if (overlay_) overlay_->Detach();
+  overlay_ = overlay && window_ && overlay->Attach(window_, context_) ? overlay : nullptr;
+}
+
 bool WindowApp::HandleEvent(const SDL_Event& e, FrameLoop* loop, bool forwardInput) {
   if (e.type == SDL_QUIT) return false;
+  if (overlay_ && forwardInput && overlay_->OnEvent(e) && e.type != SDL_WINDOWEVENT) return true;
   if (e.type != SDL_WINDOWEVENT) {
     if (forwardInput && scene_) input_->Translate(e, scene_->input());
     return true;
@@ -239,7 +248,9 @@ bool WindowApp::Frame(FrameLoop& loop) {
     return true;
   }
   SyncSize();
+  if (overlay_) overlay_->BeginFrame();
   loop.Step();
+  if (overlay_) overlay_->EndFrame();
   Present();
   return true;
 }
@@ -287,11 +298,15 @@ int WindowApp::RunScreenshot() {
   }
   while (!options_.screenshotWhen && scene_->time().time + FrameTime::kFixedDeltaTime < target) {
     if (!PumpEvents(nullptr, false) || loop.quitRequested()) return EXIT_ERROR;
+    if (overlay_) overlay_->BeginFrame();  // an overlay lays itself out over a few frames
     loop.Step();
+    if (overlay_) overlay_->EndFrame();
   }
   world.SetBackendEnabled(true);
   PumpEvents(nullptr, false);
+  if (overlay_) overlay_->BeginFrame();
   loop.Step();
+  if (overlay_) overlay_->EndFrame();
   glFinish();
   std::string error;
   if (!SaveScreenshot(options_.screenshotPath, error)) {

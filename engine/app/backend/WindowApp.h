@@ -15,6 +15,7 @@ class FrameLoop;
 class GLRenderer;
 class Scene;
 class SdlInputTranslator;
+class WindowOverlay;
 
 // The game in a desktop window: SDL2 window (portrait, resizable), OpenGL ES 3.0 context,
 // the GL renderer (multisampled where the GL offers it) attached to the scene, and the
@@ -64,6 +65,9 @@ class WindowApp {
   bool SaveScreenshot(const std::string& path, std::string& error);
   void Present();
 
+  // Draws `overlay` over every interactive frame (null: none). The caller keeps it alive.
+  void SetOverlay(WindowOverlay* overlay);
+
   GLRenderer& renderer() { return *renderer_; }
   const WindowOptions& options() const { return options_; }
   int drawableWidth() const { return drawableW_; }
@@ -90,6 +94,7 @@ class WindowApp {
   std::unique_ptr<GLRenderer> renderer_;
   std::unique_ptr<SdlInputTranslator> input_;
   Scene* scene_ = nullptr;
+  WindowOverlay* overlay_ = nullptr;
   int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
   bool minimised_ = false, focused_ = true, paused_ = false;
 };

@@ -3,6 +3,7 @@
 #include "data/TimeFromEventHelper.h"
 #include "engine/platform/WallClock.h"
 #include "engine/storage/PrefStore.h"
+#include "services/analytics/AdImpressionData.h"
 #include "services/analytics/GameEventLog.h"
 #include "services/analytics/TrackingManager.h"
 #include "tests/support/HeadlessWorld.h"
@@ -109,6 +110,22 @@ TEST_F(GameEventLogTest, EachHappeningSendsItsEventsOnItsPath) {
       {"session 5", [] { GameEventLog::LogSession(5); }, {"user_play_SS5@direct"}},
       {"session 6", [] { GameEventLog::LogSession(6); }, {}},
       {"session 500", [] { GameEventLog::LogSession(500); }, {"user_play_SS500@direct"}},
+      {"coin continue", GameEventLog::TrackCoinContinue, {"CoinContinue"}},
+      {"game over", GameEventLog::TrackGameOver, {"GAME_OVER"}},
+      {"star chest", [] { GameEventLog::TrackClaimChest(true); }, {"ClaimStarChest"}},
+      {"level chest", [] { GameEventLog::TrackClaimChest(false); }, {"ClaimLevelChest"}},
+      {"star normal", GameEventLog::TrackStarRewardNormal, {"MULTI_NORMAL"}},
+      {"star video 4", [] { GameEventLog::TrackStarRewardVideo(4); }, {"ua_claim_star_video_4"}},
+      {"star video 2", [] { GameEventLog::TrackStarRewardVideo(2); }, {}},
+      {"buy hint", [] { GameEventLog::TrackBuyBooster(0, false); }, {"BuyHint", "BuyHint@limited"}},
+      {"buy freeze", [] { GameEventLog::TrackBuyBooster(1, false); },
+       {"BuyFreeze", "BuyFreeze@limited"}},
+      {"buy magnet", [] { GameEventLog::TrackBuyBooster(2, false); }, {"BuyMagnet"}},
+      {"buy time", [] { GameEventLog::TrackBuyBooster(3, false); }, {"BuyExtraTime"}},
+      {"shop magnet", [] { GameEventLog::TrackBuyBooster(2, true); },
+       {"BuyMagnet", "BuyMagnet@limited"}},
+      {"not now", GameEventLog::TrackNotNowATT, {"NotNowATTClicked"}},
+      {"reask", [] { GameEventLog::TrackReaskATT(true); }, {"ShowReaskATT{allow='true'}"}},
       {"online", GameEventLog::CheckInternetAndTrack, {"PlayWithInternet"}},
       {"offline",
        [] {
@@ -123,7 +140,11 @@ TEST_F(GameEventLogTest, EachHappeningSendsItsEventsOnItsPath) {
 TEST_F(GameEventLogTest, CompleteLevelAndMatchSpeedFollowTheirRules) {
   auto complete = [&](int n) { return Sent([n] { GameEventLog::TrackCompleteLevel(n); }); };
   EXPECT_EQ(complete(3), Names{"CompleteLevel3"});
-  EXPECT_EQ(complete(15), (Names{"CompleteLevel15", "CompleteLevel15"}));
+  // 10, 15 and 20 are both "up to 20" and milestones: each clear sends them once.
+  EXPECT_EQ(complete(10), Names{"CompleteLevel10"});
+  EXPECT_EQ(complete(15), Names{"CompleteLevel15"});
+  EXPECT_EQ(complete(20), Names{"CompleteLevel20"});
+  EXPECT_EQ(complete(21), Names{});
   EXPECT_EQ(complete(25), Names{});
   EXPECT_EQ(complete(100), Names{"CompleteLevel100"});
 
@@ -161,6 +182,44 @@ TEST_F(GameEventLogTest, StoredCountersSendMilestonesOnce) {
       continueMilestones.push_back(i);
   }
   EXPECT_EQ(continueMilestones, (std::vector<int>{4, 6, 8, 10}));
+}
+
+TEST_F(GameEventLogTest, StarVideoAtThreeCountsItsOwnMilestones) {
+  std::vector<int> milestones;
+  for (int i = 1; i <= 11; ++i) {
+    auto sent = Sent([] { GameEventLog::TrackStarRewardVideo(3); });
+    ASSERT_EQ(sent.front(), "ua_claim_star_video_3");
+    if (sent.size() == 2) {
+      EXPECT_EQ(sent[1], "StarVideo3_" + std::to_string(i));
+      milestones.push_back(i);
+    }
+  }
+  EXPECT_EQ(milestones, (std::vector<int>{3, 4, 5, 6, 10}));
+  // Other multipliers do not count.
+  Sent([] { GameEventLog::TrackStarRewardVideo(5); });
+  EXPECT_EQ(PlayerPrefs::GetInt("starVideo3Count"), 11);
+}
+
+TEST_F(GameEventLogTest, ImpressionRevenueBecomesTwoEventsWithMicros) {
+  AdImpressionData d;
+  d.adUnit = "interstitial";
+  d.adNetwork = "simnet";
+  d.instanceName = "inst";
+  d.revenue = 0.0125;
+  TrackingManager::I()->ClearRecorded();
+  GameEventLog::ImpressionSuccessEvent(&d);
+  GameEventLog::ImpressionSuccessEvent(nullptr);
+  const auto& sent = TrackingManager::I()->recorded();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].name, "ad_revenue_sdk");
+  EXPECT_DOUBLE_EQ(std::get<double>(sent[0].params.at("valuemicros")), 12500.0);
+  EXPECT_DOUBLE_EQ(std::get<double>(sent[0].params.at("value")), 0.0125);
+  EXPECT_EQ(std::get<std::string>(sent[0].params.at("country")), "");  // absent: empty
+  EXPECT_EQ(std::get<long long>(sent[0].params.at("conversion_value")), 0);
+  EXPECT_EQ(sent[1].name, "ad_impression");
+  EXPECT_EQ(std::get<std::string>(sent[1].params.at("ad_source")), "simnet");
+  EXPECT_EQ(std::get<std::string>(sent[1].params.at("ad_format")), "interstitial");
+  EXPECT_EQ(std::get<std::string>(sent[1].params.at("currency")), "USD");
 }
 
 TEST_F(GameEventLogTest, PlayTimeIsCountedInTheForegroundAndReportedOncePerDay) {

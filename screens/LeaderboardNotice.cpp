@@ -1,7 +1,0 @@
-#include "screens/LeaderboardNotice.h"
-
-#include "screens/StateManager.h"
-
-void LeaderboardNotice::OnCloseClicked() {
-  if (!IsClosing()) StateManager::I()->ExitPopUp();
-}
