@@ -21,6 +21,12 @@ constexpr int kIdleFramesBeforeHint = 90;
 }  // namespace
 
 std::optional<Vec2> AutoPlayer::TapPointOf(DragableObject* d) {
+  auto it = tapPoints_.find(d);
+  if (it == tapPoints_.end()) it = tapPoints_.emplace(d, FindTapPoint(d)).first;
+  return it->second;
+}
+
+std::optional<Vec2> AutoPlayer::FindTapPoint(DragableObject* d) {
   auto p = GameLogicController::I()->VisibleScreenPoint(d);
   // A point under the HUD would press a button, not the object.
   if (p)
@@ -36,23 +42,30 @@ void AutoPlayer::TapAt(Vec2 screen) {
   cooldown_ = 1.0f / skill_.tapsPerSecond;
 }
 
+DragableObject* AutoPlayer::FirstTappable(const std::vector<DragableObject*>& list, size_t from, size_t& at) {
+  for (at = from; at < list.size(); ++at)
+    if (TapPointOf(list[at])) return list[at];
+  return nullptr;
+}
+
 bool AutoPlayer::ChoosePair() {
-  GameLogicController* logic = GameLogicController::I();
-  std::map<int, std::vector<DragableObject*>> visible;
-  for (DragableObject* d : logic->DragableObjects()) {
-    if (d->WillDestroy()) continue;
-    if (TapPointOf(d)) visible[d->Index()].push_back(d);
-  }
-  for (auto& [index, list] : visible) {
-    if (list.size() < 2) continue;
-    first_ = list[0];
-    second_ = list[1];
+  byModel_.clear();
+  for (DragableObject* d : GameLogicController::I()->DragableObjects())
+    if (!d->WillDestroy()) byModel_[d->Index()].push_back(d);
+  for (auto& [index, list] : byModel_) {
+    size_t at = 0;
+    DragableObject* a = FirstTappable(list, 0, at);
+    DragableObject* b = a ? FirstTappable(list, at + 1, at) : nullptr;
+    if (!b) continue;
+    first_ = a;
+    second_ = b;
     if (skill_.errorRate > 0 && rng_.Value() < skill_.errorRate) {
-      for (auto& [other, olist] : visible)
-        if (other != index) {
-          second_ = olist[0];
-          break;
-        }
+      for (auto& [other, olist] : byModel_)
+        if (other != index)
+          if (DragableObject* miss = FirstTappable(olist, 0, at)) {
+            second_ = miss;
+            break;
+          }
     }
     return true;
   }
@@ -60,6 +73,7 @@ bool AutoPlayer::ChoosePair() {
 }
 
 void AutoPlayer::Update() {
+  tapPoints_.clear();  // what could be tapped last frame may have moved
   if (pendingUp_ > 0 && --pendingUp_ == 0) scene().input().InjectPointer({engine::PointerPhase::Up, downAt_, 0});
   GameManager* gm = GameManager::I();
   GameLogicController* logic = GameLogicController::I();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/Random.h"
@@ -21,6 +24,12 @@ struct AutoPlayerSkill {
 // Its skill is a tap rate and an error rate (a share of second taps that go to an
 // object of another model). When no visible pair is left it uses a hint if it has
 // one, and it answers the booster tutorials by using the booster they point at.
+//
+// A choice takes the lowest model number with two tappable objects, the first two of them
+// in the field's order (a miss goes to the first tappable object of the lowest other
+// model). The live objects are grouped by model once per frame; whether an object is
+// tappable (a pick and a HUD test, the costly part) is found only for the objects the
+// choice reaches, and kept for the rest of the frame.
 class AutoPlayer : public engine::Component {
  public:
   using Skill = AutoPlayerSkill;
@@ -36,7 +45,11 @@ class AutoPlayer : public engine::Component {
  private:
   enum class Phase { Choose, TapSecond };
   void TapAt(engine::Vec2 screen);
+  // The object's tap point this frame, or none when it is hidden or under the HUD.
   std::optional<engine::Vec2> TapPointOf(DragableObject* d);
+  std::optional<engine::Vec2> FindTapPoint(DragableObject* d);
+  // The first tappable object of `list` from `from` on, or null; `at` gets its position.
+  DragableObject* FirstTappable(const std::vector<DragableObject*>& list, size_t from, size_t& at);
   bool ChoosePair();
 
   Skill skill_;
@@ -51,4 +64,8 @@ class AutoPlayer : public engine::Component {
   int matches_ = 0;
   int hints_ = 0;
   int idleFrames_ = 0;
+  // This frame's candidates: live objects by model number, in the field's order, and the
+  // tap points found so far.
+  std::map<int, std::vector<DragableObject*>> byModel_;
+  std::unordered_map<DragableObject*, std::optional<engine::Vec2>> tapPoints_;
 };
