@@ -17,6 +17,7 @@
 #include "app/WindowGame.h"
 #endif
 #include "core/GameManager.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/storage/DataFolder.h"
@@ -116,6 +117,19 @@ bool ChooseLanguage(const CommandLine& cl, std::string* error) {
   return true;
 }
 
+// The game needs its model packs; without them every level would "end" at once. Says
+// where they were looked for.
+bool ModelPacksFound() {
+  if (engine::AssetPaths::Discover().HasModelPacks()) return true;
+  std::string places;
+  for (const auto& dir : engine::AssetPaths::DiscoveryCandidates()) places += "\n  " + dir.string();
+  std::fprintf(stderr,
+               "twinfall: no model packs found (an assets folder holding Packs/<pack>/*.glb); "
+               "looked in:%s\nSet %s to the game's assets folder.\n",
+               places.c_str(), engine::AssetPaths::ENV_VARIABLE);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +166,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
+  if (!ModelPacksFound()) return 1;
   PlayerStorage storage;
   if (!storage.Open(cl.ValueOr("--data-dir", engine::DataFolder::DefaultRoot()), &error)) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());

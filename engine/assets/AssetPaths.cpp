@@ -1,5 +1,6 @@
 #include "engine/assets/AssetPaths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -25,23 +26,54 @@ std::filesystem::path AssetPaths::ExecutableDir() {
 // have folders of that name too (the asset tests' own).
 static bool IsAssetsFolder(const std::filesystem::path& dir) { return IsDirectory(dir / "Packs"); }
 
-std::filesystem::path AssetPaths::FindRoot(const char* envValue,
-                                           const std::filesystem::path& exeDir,
-                                           const std::filesystem::path& currentDir) {
-  if (envValue != nullptr && envValue[0] != '\0') return std::filesystem::path(envValue);
+std::vector<std::filesystem::path> AssetPaths::Candidates(const char* envValue,
+                                                         const std::filesystem::path& exeDir,
+                                                         const std::filesystem::path& currentDir) {
+  if (envValue != nullptr && envValue[0] != '\0') return {std::filesystem::path(envValue)};
+  std::vector<std::filesystem::path> out;
   if (!exeDir.empty()) {
     for (std::filesystem::path dir = exeDir;; dir = dir.parent_path()) {
-      if (IsAssetsFolder(dir / "assets")) return dir / "assets";
+      out.push_back(dir / "assets");
       if (dir == dir.parent_path() || dir.parent_path().empty()) break;
     }
   }
-  return currentDir / "assets";
+  std::filesystem::path last = currentDir / "assets";
+  if (std::find(out.begin(), out.end(), last) == out.end()) out.push_back(last);
+  return out;
+}
+
+std::filesystem::path AssetPaths::FindRoot(const char* envValue,
+                                           const std::filesystem::path& exeDir,
+                                           const std::filesystem::path& currentDir) {
+  std::vector<std::filesystem::path> candidates = Candidates(envValue, exeDir, currentDir);
+  // The variable is taken as given; the last place, the current folder, is the fallback.
+  if (envValue != nullptr && envValue[0] != '\0') return candidates.front();
+  for (size_t i = 0; i + 1 < candidates.size(); ++i)
+    if (IsAssetsFolder(candidates[i])) return candidates[i];
+  return candidates.back();
+}
+
+std::vector<std::filesystem::path> AssetPaths::DiscoveryCandidates() {
+  std::error_code ec;
+  std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return Candidates(std::getenv(ENV_VARIABLE), ExecutableDir(), ec ? "." : cwd);
 }
 
 AssetPaths AssetPaths::Discover() {
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);
   return AssetPaths(FindRoot(std::getenv(ENV_VARIABLE), ExecutableDir(), ec ? "." : cwd));
+}
+
+bool AssetPaths::HasModelPacks() const {
+  std::error_code ec;
+  for (const auto& pack : std::filesystem::directory_iterator(root_ / "Packs", ec)) {
+    if (!IsDirectory(pack.path())) continue;
+    std::error_code inner;
+    for (const auto& file : std::filesystem::directory_iterator(pack.path(), inner))
+      if (file.path().extension() == ".glb" && file.is_regular_file(inner)) return true;
+  }
+  return false;
 }
 
 bool AssetPaths::IsSafeName(std::string_view name) {

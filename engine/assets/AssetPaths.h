@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -26,12 +27,21 @@ class AssetPaths {
   // may be empty when the executable's folder is unknown.
   static std::filesystem::path FindRoot(const char* envValue, const std::filesystem::path& exeDir,
                                         const std::filesystem::path& currentDir);
+  // The folders that search looks at, in order (for telling a user where it looked).
+  static std::vector<std::filesystem::path> Candidates(const char* envValue,
+                                                       const std::filesystem::path& exeDir,
+                                                       const std::filesystem::path& currentDir);
+  // The same for this process.
+  static std::vector<std::filesystem::path> DiscoveryCandidates();
   // Folder of the running executable, empty if it cannot be told.
   static std::filesystem::path ExecutableDir();
 
   static bool IsSafeName(std::string_view name);
 
   const std::filesystem::path& Root() const { return root_; }
+  // True when "Packs" under the root holds at least one pack folder with a model file
+  // (".glb"): without one the game has nothing to play.
+  bool HasModelPacks() const;
   // Path of a resource under the root; false (with the reason in `error`) for unsafe names.
   bool Resolve(std::string_view name, std::filesystem::path& out, std::string& error) const;
 

@@ -67,6 +67,31 @@ TEST(AssetPaths, FindsTheFolderFromTheEnvironmentThenTheExecutableThenTheCurrent
   EXPECT_EQ(AssetPaths::FindRoot(nullptr, "", "/cwd"), fs::path("/cwd/assets"));
 }
 
+// What a user is told when nothing is found: every place, in the order of the search.
+TEST(AssetPaths, CandidatesListThePlacesOfTheSearchInOrder) {
+  EXPECT_EQ(AssetPaths::Candidates("/custom/assets", "/opt/game/bin", "/cwd"),
+            std::vector<fs::path>{"/custom/assets"});
+  EXPECT_EQ(AssetPaths::Candidates(nullptr, "/opt/game", "/cwd"),
+            (std::vector<fs::path>{"/opt/game/assets", "/opt/assets", "/assets", "/cwd/assets"}));
+  // The current folder is not named twice when it is on the executable's way up.
+  EXPECT_EQ(AssetPaths::Candidates(nullptr, "/opt/game", "/opt"),
+            (std::vector<fs::path>{"/opt/game/assets", "/opt/assets", "/assets"}));
+  EXPECT_EQ(AssetPaths::Candidates(nullptr, "", "/cwd"), std::vector<fs::path>{"/cwd/assets"});
+}
+
+TEST(AssetPaths, ModelPacksNeedAPackFolderWithAModelFile) {
+  const fs::path root = fs::path(TWINFALL_BINARY_DIR) / "tmp" / "test_engine_assets" / "packs";
+  fs::remove_all(root);
+  const AssetPaths paths(root);
+  EXPECT_FALSE(paths.HasModelPacks());  // no folder at all
+  fs::create_directories(root / "Packs" / "Pack00");
+  { std::ofstream(root / "Packs" / "readme.glb") << "a file beside the packs"; }
+  { std::ofstream(root / "Packs" / "Pack00" / "notes.txt") << "not a model"; }
+  EXPECT_FALSE(paths.HasModelPacks());
+  { std::ofstream(root / "Packs" / "Pack00" / "apple.glb") << "glTF"; }
+  EXPECT_TRUE(paths.HasModelPacks());
+}
+
 TEST(AssetPaths, DiscoverHonoursTheEnvironmentVariable) {
   const char* old = std::getenv(AssetPaths::ENV_VARIABLE);
   const std::string saved = old ? old : "";
