@@ -55,6 +55,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 int PhysicsWorld::solverIterations() const { return impl_->solverIterations(); }
 void PhysicsWorld::SetSolverIterations(int iterations) { impl_->SetSolverIterations(iterations); }
+bool PhysicsWorld::contactCacheEnabled() const { return impl_->contactCacheEnabled(); }
+void PhysicsWorld::SetContactCacheEnabled(bool enabled) { impl_->SetContactCacheEnabled(enabled); }
 
 void PhysicsWorld::SetLayerName(int layer, std::string name) {
   if (layer < 0 || layer >= MAX_LAYERS) {

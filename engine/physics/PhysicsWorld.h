@@ -33,10 +33,12 @@ class BulletWorld;
 // their objects; then contact callbacks run. When every body sleeps and nothing was moved or
 // changed, the step is skipped: a settled field costs next to nothing.
 //
-// Tuning (for a pile of up to a few hundred convex pieces): 10 solver iterations, Bullet's
-// sleeping thresholds (0.8 units/s, 1 rad/s for 2 s), rolling and spinning friction 0.05 from
-// the colliders' material, a dynamic AABB tree broadphase, no continuous collision detection
-// (pieces fall a unit or two at 3 to 6 units/s, walls and floor are thick boxes).
+// Tuning (for a pile of up to a few hundred convex pieces): 5 solver iterations, Bullet's
+// sleeping thresholds (0.8 units/s, 1 rad/s) held for 0.5 s, rolling and spinning friction
+// 0.05 from the colliders' material, a dynamic AABB tree broadphase, no continuous collision
+// detection (pieces fall a unit or two at 3 to 6 units/s, walls and floor are thick boxes),
+// and a contact cache: a pair that has hardly moved against itself keeps its contact points
+// instead of a full test (see detail/ContactCache.h).
 //
 // Contacts: OnCollisionEnter and OnTriggerEnter fire once when a pair starts touching and
 // again only after the pair has separated. A pair needs at least one Rigidbody; a collision
@@ -79,6 +81,10 @@ class PhysicsWorld final : public SceneSystem {
   void SetMaxStepsPerFrame(int steps) { maxStepsPerFrame_ = steps < 1 ? 1 : steps; }
   int solverIterations() const;
   void SetSolverIterations(int iterations);
+  // Pairs that hardly moved against each other keep their contact points instead of a
+  // full contact test (on by default; off is for comparisons).
+  bool contactCacheEnabled() const;
+  void SetContactCacheEnabled(bool enabled);
 
   // Layer names (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI";
   // the game names its own). NameToLayer gives -1 for an unknown name.
@@ -117,6 +123,11 @@ class PhysicsWorld final : public SceneSystem {
     int sharedShapes = 0;   // distinct collision shapes alive
     int contactPairs = 0;   // touching pairs after the last step
     int idleSteps = 0;      // steps skipped: everything asleep and nothing moved
+    // Of the last step: pairs given the full contact test and pairs that kept their
+    // contact points, and the deepest overlap of touching solid pairs (units, >= 0).
+    int fullContactTests = 0;
+    int cachedContactTests = 0;
+    float deepestPenetration = 0;
   };
   Stats stats() const;
 

@@ -58,8 +58,9 @@ float BulletWorld::DampingFor(float drag, float dt) {
 BulletWorld::BulletWorld() {
   collidesWith_.fill(0xffffffffu);
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  dispatcher_ = contactCache_.MakeDispatcher(*config_);
+  pairCache_ = contactCache_.MakePairCache();
+  broadphase_ = std::make_unique<btDbvtBroadphase>(pairCache_.get());
   filter_ = std::make_unique<LayerFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -68,7 +69,7 @@ BulletWorld::BulletWorld() {
   world_->setGravity(ToBt(gravity_));
   // Sleeping bodies keep their boxes; moved static and kinematic ones are refreshed by hand.
   world_->setForceUpdateAllAabbs(false);
-  world_->getSolverInfo().m_numIterations = DEFAULT_SOLVER_ITERATIONS;
+  world_->getSolverInfo().m_numIterations = solverIterations_;
   gDeactivationTime = DEACTIVATION_TIME;
 }
 
@@ -352,6 +353,12 @@ bool BulletWorld::AnythingMoves() const {
   return false;
 }
 
+int BulletWorld::AwakeDynamicBodies() const {
+  int n = 0;
+  for (auto& b : bodies_) n += b->inWorld && b->isDynamic() && b->bt->isActive();
+  return n;
+}
+
 void BulletWorld::WakeTouching(const Body& body) {
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -393,6 +400,9 @@ void BulletWorld::Step(float dt) {
     ++idleSteps_;
     return;
   }
+  contactCache_.BeginStep();
+  bool deep = AwakeDynamicBodies() > LARGE_PILE_BODIES;
+  world_->getSolverInfo().m_numIterations = deep ? 2 * solverIterations_ : solverIterations_;
   world_->stepSimulation(dt, 0, dt);
   aabbsStale_ = true;
   WriteBack();
@@ -603,10 +613,10 @@ void BulletWorld::RefreshAllFilters() {
     if (b->layer >= 0) MarkPending(*b);
 }
 
-int BulletWorld::solverIterations() const { return world_->getSolverInfo().m_numIterations; }
+int BulletWorld::solverIterations() const { return solverIterations_; }
 
 void BulletWorld::SetSolverIterations(int iterations) {
-  world_->getSolverInfo().m_numIterations = std::max(1, iterations);
+  solverIterations_ = std::max(1, iterations);
 }
 
 PhysicsWorld::Stats BulletWorld::stats() const {
@@ -622,6 +632,9 @@ PhysicsWorld::Stats BulletWorld::stats() const {
   s.sharedShapes = shapes_.LiveCount();
   s.contactPairs = contacts_.pairCount();
   s.idleSteps = idleSteps_;
+  s.fullContactTests = contactCache_.fullTests();
+  s.cachedContactTests = contactCache_.cachedTests();
+  s.deepestPenetration = contacts_.deepestPenetration();
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/detail/Body.h"
+#include "engine/physics/detail/ContactCache.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/ShapeCache.h"
 
@@ -19,6 +20,7 @@
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
+class btOverlappingPairCache;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
@@ -29,14 +31,19 @@ namespace engine::detail {
 // and the bookkeeping that keeps the two in step. See PhysicsWorld for the rules.
 class BulletWorld {
  public:
-  // Sleep when slower than this for Bullet's deactivation time (2 s). Bullet's own values:
-  // stricter ones (0.3 / 0.5 were tried) keep piles of 220 and more awake for good, since a
-  // pile is one island and sleeps only when every piece in it is calm.
+  // Sleep when slower than this for DEACTIVATION_TIME. Bullet's own values: stricter ones
+  // (0.3 / 0.5 were tried) keep piles of 220 and more awake for good, since a pile is one
+  // island and sleeps only when every piece in it is calm.
   static constexpr float LINEAR_SLEEP_THRESHOLD = 0.8f;   // units / s
   static constexpr float ANGULAR_SLEEP_THRESHOLD = 1.0f;  // rad / s
   // Seconds a body must stay below those speeds before it may sleep.
   static constexpr float DEACTIVATION_TIME = 0.5f;
-  static constexpr int DEFAULT_SOLVER_ITERATIONS = 10;  // 8 left piles settling ~40% longer
+  // Solver iterations. Measured on dropped piles with the contact cache: 5 settle piles of
+  // 110 to 440 as fast as 10 did without it, at half the solver's cost; a pile of 880 is too
+  // deep for 5 (it settles twice as slowly and sinks into itself twice as far), so while
+  // more than LARGE_PILE_BODIES bodies are awake a step uses twice the iterations.
+  static constexpr int DEFAULT_SOLVER_ITERATIONS = 5;
+  static constexpr int LARGE_PILE_BODIES = 600;
 
   BulletWorld();
   ~BulletWorld();
@@ -74,6 +81,8 @@ class BulletWorld {
   bool GetIgnoreLayerCollision(int a, int b) const;
   int solverIterations() const;
   void SetSolverIterations(int iterations);
+  bool contactCacheEnabled() const { return contactCache_.enabled(); }
+  void SetContactCacheEnabled(bool enabled) { contactCache_.SetEnabled(enabled); }
 
   PhysicsWorld::Stats stats() const;
 
@@ -92,6 +101,7 @@ class BulletWorld {
   bool PushMovedTransforms();
   void Place(Body& body, bool teleport);
   bool AnythingMoves() const;
+  int AwakeDynamicBodies() const;
   void WakeTouching(const Body& body);
   void WriteBack();
   void DeliverContacts(std::vector<ContactEvent>& events);
@@ -100,8 +110,10 @@ class BulletWorld {
   int MaskOf(const Body& body) const;
   void RefreshAllFilters();
 
+  ContactCache contactCache_;  // outlives the dispatcher and the pair cache that call it
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btOverlappingPairCache> pairCache_;  // the broadphase's, outlives it
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
@@ -118,6 +130,7 @@ class BulletWorld {
   Vec3 gravity_{0, -9.81f, 0};
   std::array<uint32_t, PhysicsWorld::MAX_LAYERS> collidesWith_;  // bit j of row i: i meets j
   uint32_t nextSerial_ = 1;
+  int solverIterations_ = DEFAULT_SOLVER_ITERATIONS;
   bool aabbsStale_ = false;
   int idleSteps_ = 0;  // steps skipped because nothing could move
   bool delivering_ = false;

@@ -19,6 +19,7 @@ uint64_t KeyOf(uint32_t lo, uint32_t hi, bool trigger) {
 
 void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEvent>& events) {
   current_.clear();
+  deepest_ = 0;
   size_t first = events.size();
   int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
@@ -40,6 +41,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<ContactEvent>&
       if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance())
         deepest = p;
     const btManifoldPoint& cp = m->getContactPoint(deepest);
+    if (!trigger) deepest_ = std::max(deepest_, -cp.getDistance());
     bool was = std::binary_search(previous_.begin(), previous_.end(), key);
     if (!was && cp.getDistance() > (trigger ? 0.0f : TOUCH_SLOP)) continue;
     current_.push_back(key);

@@ -33,10 +33,13 @@ class ContactTracker {
   // Appends the new pairs, in key order.
   void Update(btDispatcher& dispatcher, std::vector<ContactEvent>& events);
   int pairCount() const { return static_cast<int>(previous_.size()); }
+  // How far the deepest point of a solid pair overlapped after the last update (>= 0).
+  float deepestPenetration() const { return deepest_; }
 
  private:
   std::vector<uint64_t> previous_;  // sorted
   std::vector<uint64_t> current_;
+  float deepest_ = 0;
 };
 
 }  // namespace engine::detail

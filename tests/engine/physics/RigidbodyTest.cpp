@@ -265,6 +265,19 @@ TEST_F(RigidbodyTest, SleepWakeAndForcesWake) {
   EXPECT_GT(rb.velocity().y, 1.0f);
 }
 
+// A body at rest sleeps once it has been calm for half a second, not before.
+TEST_F(RigidbodyTest, ABodyAtRestFallsAsleepAfterHalfASecond) {
+  Floor();
+  Rigidbody& rb = Body(DynamicBox("Box", {0, 0.5f, 0}));
+  int frames = 0;
+  while (!rb.IsSleeping() && frames < 240) {
+    world.StepFrames(1);
+    ++frames;
+  }
+  EXPECT_GE(frames, 28);
+  EXPECT_LE(frames, 34);
+}
+
 TEST_F(RigidbodyTest, SettingsAndVelocitySurviveDeactivationAndCloning) {
   GameObject* box = DynamicBox("Box", {0, 5, 0});
   Rigidbody& rb = Body(box);
