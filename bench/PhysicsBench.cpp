@@ -5,7 +5,8 @@
 // settings on the same drop schedule, with the raw 40-point clouds as hulls and no drag
 // (BM_PileStepBulletDefaultDrag gives it the game's drag). All report the median and 99th
 // percentile of one step and how many bodies are still awake. BM_PileStepAwake/K steps our
-// pile of 220 kept awake, with hulls cut to K corners.
+// pile of 220 kept awake, with hulls cut to K corners; BM_PileStepGameAwake/N our pile of N
+// kept awake, beside BM_PileStepBulletDefaultAwake/220.
 #include <benchmark/benchmark.h>
 
 #include "bench/Percentiles.h"
@@ -252,13 +253,20 @@ struct DefaultPile {
 
 // ------------------------------------------------------------- reporting
 
+// One measured step, never inlined: instruction counts of the measured steps alone come from
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedStep*'.
+template <class Step>
+[[gnu::noinline]] void TimedStep(Step& step) {
+  step();
+}
+
 template <class Step>
 void MeasureSteps(benchmark::State& state, Step&& step) {
   std::vector<double> us;
   us.reserve(MEASURED_STEPS);
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    step();
+    TimedStep(step);
     auto t1 = std::chrono::steady_clock::now();
     double seconds = std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(seconds);
@@ -341,6 +349,43 @@ BENCHMARK(BM_PileStepAwake)
     ->Arg(24)
     ->Arg(32)
     ->Arg(40)
+    ->Iterations(MEASURED_STEPS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Our pile of N with every body kept awake, as BM_PileStepBulletDefaultAwake keeps the plain
+// one: the game's hulls and tuning, contact cache on (NoCache: off). Also reports the share of
+// pairs that kept their contact points and the deepest overlap seen (cm).
+void PileStepGameAwake(benchmark::State& state, bool cache) {
+  OurPile pile(static_cast<int>(state.range(0)));
+  PhysicsWorld& physics = pile.world.scene().GetSystem<PhysicsWorld>();
+  physics.SetContactCacheEnabled(cache);
+  std::vector<Rigidbody*> bodies;
+  for (GameObject* p : pile.pieces) bodies.push_back(p->GetComponent<Rigidbody>());
+  double full = 0, cached = 0, deepest = 0;
+  MeasureSteps(state, [&] {
+    for (Rigidbody* b : bodies) b->WakeUp();
+    pile.world.StepFrames(1);
+    PhysicsWorld::Stats s = physics.stats();
+    full += s.fullContactTests;
+    cached += s.cachedContactTests;
+    deepest = std::max(deepest, static_cast<double>(s.deepestPenetration));
+  });
+  state.counters["cached_share"] = full + cached > 0 ? cached / (full + cached) : 0;
+  state.counters["pairs"] = (full + cached) / static_cast<double>(state.iterations());
+  state.counters["deepest_cm"] = deepest * 100;
+}
+void BM_PileStepGameAwake(benchmark::State& state) { PileStepGameAwake(state, true); }
+BENCHMARK(BM_PileStepGameAwake)
+    ->Arg(220)
+    ->Arg(440)
+    ->Arg(880)
+    ->Iterations(MEASURED_STEPS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+void BM_PileStepGameAwakeNoCache(benchmark::State& state) { PileStepGameAwake(state, false); }
+BENCHMARK(BM_PileStepGameAwakeNoCache)
+    ->Arg(220)
     ->Iterations(MEASURED_STEPS)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
