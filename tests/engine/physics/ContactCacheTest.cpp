@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,9 @@ TEST(ContactCache, AnAwakeRestingPileKeepsItsContactsAndSinksNoDeeper) {
 struct SoakCase {
   int pieces;
   int drops;
+  friend void PrintTo(const SoakCase& c, std::ostream* os) {
+    *os << c.drops << " drops of " << c.pieces;
+  }
 };
 
 class ContactCacheSoak : public ::testing::TestWithParam<SoakCase> {};
