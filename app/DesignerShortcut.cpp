@@ -1,11 +1,21 @@
 #include "app/DesignerShortcut.h"
 
+#include "app/GameScene.h"
 #include "core/DragableObject.h"
 #include "core/GameLogicController.h"
 #include "core/GameManager.h"
 #include "data/GameData.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "screens/StateManager.h"
+
+void DesignerShortcut::BuildScene(engine::Scene& scene, const Options& options) {
+  if (options.level > 0) GameData::SetCurrentLevel(options.level - 1);
+  BuildGameScene(scene);
+  if (StartsLevel(options)) StateManager::I()->firstStateName = "Game";
+  scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(options);
+}
 
 void DesignerShortcut::StartLevel() {
   GameManager* gm = GameManager::I();

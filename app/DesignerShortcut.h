@@ -5,6 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class Scene;
+}
+
 // The designers' shortcuts of the window: `--level N` starts level N at once and
 // `--resume` restores the unfinished level at once — no home screen, no booster selection,
 // the in-game screen from the first frame — so that pictures taken at a given time show
@@ -22,6 +26,10 @@ class DesignerShortcut : public engine::Component {
 
   // True when the options ask for a level at once (the state machine then starts on "Game").
   static bool StartsLevel(const Options& o) { return o.level > 0 || o.resume; }
+  // Builds the game scene with the shortcut: the chosen level stored first (its texts are
+  // right from the first frame), the state machine starting on "Game" when a level starts
+  // at once, and this component.
+  static void BuildScene(engine::Scene& scene, const Options& options);
 
   void Update() override;
 

@@ -104,11 +104,7 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
     StartWithLoadingScreen(scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""),
                            cl.ValueOr("--popup", ""));
   } else {
-    // The level's texts are right from the first frame of a shortcut.
-    if (shortcut.level > 0) GameData::SetCurrentLevel(shortcut.level - 1);
-    BuildGameScene(scene);
-    if (DesignerShortcut::StartsLevel(shortcut)) StateManager::I()->firstStateName = "Game";
-    scene.CreateGameObject("DesignerShortcut")->AddComponent<DesignerShortcut>(shortcut);
+    DesignerShortcut::BuildScene(scene, shortcut);
     if (journey) {
       scene.CreateGameObject("AutoPlayer")
           ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
