@@ -20,18 +20,22 @@ namespace {
 constexpr int kIdleFramesBeforeHint = 90;
 }  // namespace
 
-std::optional<Vec2> AutoPlayer::TapPointOf(DragableObject* d) {
-  auto it = tapPoints_.find(d);
-  if (it == tapPoints_.end()) it = tapPoints_.emplace(d, FindTapPoint(d)).first;
+AutoPlayer::Looks& AutoPlayer::LooksOf(DragableObject* d) {
+  auto it = looks_.find(d);
+  if (it == looks_.end()) it = looks_.emplace(d, Looks{GameLogicController::I()->VisibleScreenPoint(d)}).first;
   return it->second;
 }
 
-std::optional<Vec2> AutoPlayer::FindTapPoint(DragableObject* d) {
-  auto p = GameLogicController::I()->VisibleScreenPoint(d);
-  // A point under the HUD would press a button, not the object.
-  if (p)
-    if (auto* ui = scene().FindSystem<engine::UiSystem>(); ui && ui->IsPointerOverUi(*p)) return std::nullopt;
-  return p;
+std::optional<Vec2> AutoPlayer::TapPointOf(DragableObject* d) {
+  Looks& l = LooksOf(d);
+  if (l.visible && !l.hudChecked) {
+    l.hudChecked = true;
+    // A point under the HUD would press a button, not the object.
+    if (auto* ui = scene().FindSystem<engine::UiSystem>(); ui && ui->IsPointerOverUi(*l.visible))
+      l.underHud = true;
+  }
+  if (l.underHud) return std::nullopt;
+  return l.visible;
 }
 
 void AutoPlayer::TapAt(Vec2 screen) {
@@ -53,6 +57,10 @@ bool AutoPlayer::ChoosePair() {
   for (DragableObject* d : GameLogicController::I()->DragableObjects())
     if (!d->WillDestroy()) byModel_[d->Index()].push_back(d);
   for (auto& [index, list] : byModel_) {
+    // The pick first: a model with fewer than two objects in sight needs no HUD test.
+    int visible = 0;
+    for (DragableObject* d : list) visible += LooksOf(d).visible.has_value();
+    if (visible < 2) continue;
     size_t at = 0;
     DragableObject* a = FirstTappable(list, 0, at);
     DragableObject* b = a ? FirstTappable(list, at + 1, at) : nullptr;
@@ -73,7 +81,7 @@ bool AutoPlayer::ChoosePair() {
 }
 
 void AutoPlayer::Update() {
-  tapPoints_.clear();  // what could be tapped last frame may have moved
+  looks_.clear();  // what could be tapped last frame may have moved
   if (pendingUp_ > 0 && --pendingUp_ == 0) scene().input().InjectPointer({engine::PointerPhase::Up, downAt_, 0});
   GameManager* gm = GameManager::I();
   GameLogicController* logic = GameLogicController::I();

@@ -29,7 +29,8 @@ struct AutoPlayerSkill {
 // in the field's order (a miss goes to the first tappable object of the lowest other
 // model). The live objects are grouped by model once per frame; whether an object is
 // tappable (a pick and a HUD test, the costly part) is found only for the objects the
-// choice reaches, and kept for the rest of the frame.
+// choice reaches (the HUD only in models with two objects in sight), and kept for the rest
+// of the frame.
 class AutoPlayer : public engine::Component {
  public:
   using Skill = AutoPlayerSkill;
@@ -45,9 +46,16 @@ class AutoPlayer : public engine::Component {
  private:
   enum class Phase { Choose, TapSecond };
   void TapAt(engine::Vec2 screen);
+  // What the bot found out about an object this frame: the pick (its point when the pick
+  // under it finds it) and, once asked, whether the HUD covers that point.
+  struct Looks {
+    std::optional<engine::Vec2> visible;
+    bool hudChecked = false;
+    bool underHud = false;
+  };
+  Looks& LooksOf(DragableObject* d);
   // The object's tap point this frame, or none when it is hidden or under the HUD.
   std::optional<engine::Vec2> TapPointOf(DragableObject* d);
-  std::optional<engine::Vec2> FindTapPoint(DragableObject* d);
   // The first tappable object of `list` from `from` on, or null; `at` gets its position.
   DragableObject* FirstTappable(const std::vector<DragableObject*>& list, size_t from, size_t& at);
   bool ChoosePair();
@@ -64,8 +72,8 @@ class AutoPlayer : public engine::Component {
   int matches_ = 0;
   int hints_ = 0;
   int idleFrames_ = 0;
-  // This frame's candidates: live objects by model number, in the field's order, and the
-  // tap points found so far.
+  // This frame's candidates: live objects by model number, in the field's order, and what
+  // was found out about them so far.
   std::map<int, std::vector<DragableObject*>> byModel_;
-  std::unordered_map<DragableObject*, std::optional<engine::Vec2>> tapPoints_;
+  std::unordered_map<DragableObject*, Looks> looks_;
 };
