@@ -65,12 +65,15 @@ void TestAdCreative::Build() {
                         engine::TextAnchor::MiddleCenter, kInk);
   engine::Image* icon = UiFactory::CreateImage(c, "Icon", "video", {0, -70}, {200, 200});
   icon->preserveAspect = true;
+  icon->raycastTarget = false;
   placement_ = UiFactory::CreateText(c, "Placement", "", 50, {0, -250}, {800, 90},
                                      engine::TextAnchor::MiddleCenter, kInk);
   countdown_ = UiFactory::CreateText(c, "Countdown", "", 50, {0, -370}, {800, 90},
                                      engine::TextAnchor::MiddleCenter, kInk);
   progressTrack_ = UiFactory::CreateImage(c, "Track", "bar_track", {0, -470}, {640, 44}, engine::ImageType::Sliced);
   progress_ = UiFactory::CreateImage(c, "Progress", "bar_fill", {0, -470}, {640, 44}, engine::ImageType::Filled);
+  progressTrack_->raycastTarget = false;
+  progress_->raycastTarget = false;
 
   // The close button, in the top-right corner of the safe area like a real ad's.
   engine::RectTransform* safe = UiFactory::CreateStretched(top, "SafeArea");
