@@ -13,6 +13,7 @@
 #include "services/ads/AdsStrings.h"
 #include "services/ads/SimulatedAdsAdapter.h"
 #include "services/platform/NoInternetController.h"
+#include "ui/Localization.h"
 
 namespace Pelorin::Ads {
 
@@ -153,7 +154,7 @@ void AdsManager::ShowInterstitial(AdCallback callback, const std::string& reason
         ShowInterstitial01(std::move(counted), reason);
         return;
       }
-      LoadingOverlay()->Show(AdsStrings::LOADING);
+      LoadingOverlay()->Show(Tr(AdsStrings::LOADING));
       scene().routines().DelayCall(
           this, LOADING_DELAY,
           [this, counted, reason] {

@@ -24,10 +24,4 @@ engine::Image* AdsOverlay::CreateBackdrop(engine::RectTransform& parent, engine:
   return image;
 }
 
-std::string AdsOverlay::Format(std::string text, const std::string& value) {
-  for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size()))
-    text.replace(at, 3, value);
-  return text;
-}
-
 }  // namespace Pelorin::Ads

@@ -26,8 +26,6 @@ class AdsOverlay {
   static engine::Canvas* CreateCanvas(engine::Component& owner, std::string name, int sortingOrder);
   // A plain box covering its parent, taking touches.
   static engine::Image* CreateBackdrop(engine::RectTransform& parent, engine::Color color);
-  // "{0}" replaced by `value`, wherever it stands.
-  static std::string Format(std::string text, const std::string& value);
 };
 
 }  // namespace Pelorin::Ads

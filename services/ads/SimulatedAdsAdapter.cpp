@@ -14,6 +14,7 @@
 #include "services/ads/TestAdCreative.h"
 #include "services/platform/NativeAlert.h"
 #include "services/platform/NoInternetController.h"
+#include "ui/Localization.h"
 
 namespace Pelorin::Ads {
 
@@ -414,7 +415,7 @@ void SimulatedAdsAdapter::AnswerLateReward(bool rewarded) {
 }
 
 void SimulatedAdsAdapter::RewardedVideoAdShowFailedEvent(const AdInfo& ad, const AdError&) {
-  NativeAlert::Show(AdsStrings::ALERT_TITLE, AdsStrings::ALERT_NO_VIDEO, AdsStrings::ALERT_OK,
+  NativeAlert::Show(Tr(AdsStrings::ALERT_TITLE), Tr(AdsStrings::ALERT_NO_VIDEO), Tr(AdsStrings::ALERT_OK),
                     config_ && config_->Network.autoClose);
   AdsManager::ResumeGame();
   RestoreSessionFlag();

@@ -12,6 +12,7 @@
 #include "services/ads/AdsStrings.h"
 #include "services/ads/network/SimulatedAdNetwork.h"
 #include "services/platform/NoInternetController.h"
+#include "ui/LocalizedText.h"
 
 namespace Pelorin::Ads {
 
@@ -40,7 +41,7 @@ void TestAdBanner::Awake() {
   });
   engine::RectTransform* label = engine::UiFactory::CreateStretched(&rect->gameObject(), "Label");
   auto* text = label->gameObject().AddComponent<engine::Text>();
-  text->text = AdsStrings::BANNER;
+  Localize(text, AdsStrings::BANNER);
   text->fontSize = 40;
   text->alignment = engine::TextAnchor::MiddleCenter;
   text->color = Color::White();

@@ -14,6 +14,8 @@
 #include "services/ads/AdsOverlay.h"
 #include "services/ads/AdsStrings.h"
 #include "services/ads/network/SimulatedAdNetwork.h"
+#include "ui/Localization.h"
+#include "ui/LocalizedText.h"
 
 namespace Pelorin::Ads {
 
@@ -57,12 +59,12 @@ void TestAdCreative::Build() {
     if (network_) network_->ClickAd();
   });
   engine::GameObject* c = &card->gameObject();
-  UiFactory::CreateText(c, "Badge", AdsStrings::CREATIVE_BADGE, 84, {0, 460}, {800, 140},
-                        engine::TextAnchor::MiddleCenter, kWarning);
-  kind_ = UiFactory::CreateText(c, "Kind", AdsStrings::CREATIVE_INTERSTITIAL, 54, {0, 330}, {800, 90},
+  Localize(UiFactory::CreateText(c, "Badge", "", 84, {0, 460}, {800, 140}, engine::TextAnchor::MiddleCenter, kWarning),
+           AdsStrings::CREATIVE_BADGE);
+  kind_ = UiFactory::CreateText(c, "Kind", "", 54, {0, 330}, {800, 90},
                                 engine::TextAnchor::MiddleCenter, kInk);
-  UiFactory::CreateText(c, "Notice", AdsStrings::CREATIVE_NOTICE, 44, {0, 150}, {780, 220},
-                        engine::TextAnchor::MiddleCenter, kInk);
+  Localize(UiFactory::CreateText(c, "Notice", "", 48, {0, 150}, {780, 220}, engine::TextAnchor::MiddleCenter, kInk),
+           AdsStrings::CREATIVE_NOTICE);
   engine::Image* icon = UiFactory::CreateImage(c, "Icon", "video", {0, -70}, {200, 200});
   icon->preserveAspect = true;
   icon->raycastTarget = false;
@@ -116,14 +118,12 @@ void TestAdCreative::Refresh() {
   auto set = [](engine::Ref<engine::Text>& ref, const std::string& text) {
     if (engine::Text* t = ref.get(); t && t->text != text) t->text = text;
   };
-  set(kind_, rewarded ? AdsStrings::CREATIVE_REWARDED : AdsStrings::CREATIVE_INTERSTITIAL);
-  set(placement_, std::string(AdsStrings::CREATIVE_PLACEMENT) + p.ad.placement);
+  set(kind_, Tr(rewarded ? AdsStrings::CREATIVE_REWARDED : AdsStrings::CREATIVE_INTERSTITIAL));
+  set(placement_, Tr(AdsStrings::CREATIVE_PLACEMENT, p.ad.placement));
   int left = static_cast<int>(std::ceil(std::max(0.0, p.duration - p.played) - 1e-6));
   std::string count;
-  if (rewarded) count = p.watchedToEnd ? AdsStrings::CREATIVE_REWARD_EARNED
-                                       : AdsOverlay::Format(AdsStrings::CREATIVE_REWARD_IN, std::to_string(left));
-  else count = p.canClose ? AdsStrings::CREATIVE_CAN_CLOSE
-                          : AdsOverlay::Format(AdsStrings::CREATIVE_CLOSE_IN, std::to_string(left));
+  if (rewarded) count = p.watchedToEnd ? Tr(AdsStrings::CREATIVE_REWARD_EARNED) : Tr(AdsStrings::CREATIVE_REWARD_IN, left);
+  else count = p.canClose ? Tr(AdsStrings::CREATIVE_CAN_CLOSE) : Tr(AdsStrings::CREATIVE_CLOSE_IN, left);
   set(countdown_, count);
   float share = p.duration > 0 ? static_cast<float>(std::min(1.0, p.played / p.duration)) : 1.0f;
   if (auto* bar = progress_.get()) bar->SetFillAmount(share);

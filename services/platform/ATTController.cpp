@@ -9,7 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "services/ads/AdsStrings.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/LocalizedText.h"
 
 using engine::Color;
 using engine::PlayerPrefs;
@@ -17,14 +19,7 @@ using engine::UiFactory;
 
 namespace {
 
-// What the player reads on the prompt.
-constexpr const char* TITLE_TEXT = "允许跟踪？ · Allow tracking?";
-constexpr const char* BODY_TEXT =
-    "我们想用匿名的分析和归因数据来改进游戏。你可以拒绝，游戏照常运行。\n"
-    "We would like to use anonymous analytics and attribution data to improve the game. "
-    "You can say no: the game works the same.";
-constexpr const char* ALLOW_TEXT = "允许 · Allow";
-constexpr const char* NOT_NOW_TEXT = "暂不 · Not now";
+using Pelorin::Ads::AdsStrings;
 
 constexpr Color kDim = Color::Hex(0x1c1030, 0.85f);
 constexpr Color kCard = Color::Hex(0xfffaf2);
@@ -36,8 +31,9 @@ engine::GameObject* MakeButton(engine::GameObject* parent, const char* name, con
   auto* button = image->gameObject().AddComponent<engine::Button>();
   button->targetGraphic = image;
   button->onClick.AddListener(std::move(onClick));
-  UiFactory::CreateText(&image->gameObject(), "Label", label, 50, {0, 0}, {600, 120},
-                        engine::TextAnchor::MiddleCenter, Color::White());
+  Localize(UiFactory::CreateText(&image->gameObject(), "Label", "", 50, {0, 0}, {600, 120},
+                                 engine::TextAnchor::MiddleCenter, Color::White()),
+           label);
   return &image->gameObject();
 }
 
@@ -103,10 +99,14 @@ void ATTController::Build() {
   PopupAskingShowNative = &card->gameObject();
   engine::GameObject* c = &card->gameObject();
   AskingShowNativePart = c;
-  UiFactory::CreateText(c, "Title", TITLE_TEXT, 64, {0, 360}, {800, 120}, engine::TextAnchor::MiddleCenter, kInk);
-  UiFactory::CreateText(c, "Body", BODY_TEXT, 42, {0, 110}, {780, 360}, engine::TextAnchor::MiddleCenter, kInk);
-  allow_ = MakeButton(c, "ButtonAllow", "button_green", ALLOW_TEXT, {0, -180}, [this] { OnAllowclicked(); });
-  notNow_ = MakeButton(c, "ButtonNotNow", "button_grey", NOT_NOW_TEXT, {0, -350}, [this] { OnNotNowClicked(); });
+  Localize(UiFactory::CreateText(c, "Title", "", 64, {0, 360}, {800, 120}, engine::TextAnchor::MiddleCenter, kInk),
+           AdsStrings::CONSENT_TITLE);
+  Localize(UiFactory::CreateText(c, "Body", "", 46, {0, 110}, {780, 360}, engine::TextAnchor::MiddleCenter, kInk),
+           AdsStrings::CONSENT_BODY);
+  allow_ = MakeButton(c, "ButtonAllow", "button_green", AdsStrings::CONSENT_ALLOW, {0, -180},
+                      [this] { OnAllowclicked(); });
+  notNow_ = MakeButton(c, "ButtonNotNow", "button_grey", AdsStrings::CONSENT_NOT_NOW, {0, -350},
+                       [this] { OnNotNowClicked(); });
 }
 
 bool ATTController::IsShowing() const {

@@ -13,15 +13,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
+#include "services/ads/AdsStrings.h"
+#include "ui/LocalizedText.h"
 
 using engine::Color;
 using engine::UiFactory;
 
 namespace {
-
-// What the player reads here.
-constexpr const char* PLACEHOLDER_TEXT = "广告位 · Ad space";
-constexpr const char* NO_INTERNET_TEXT = "没有网络连接 · No internet connection";
 
 constexpr Color kStrip = Color::Hex(0x2a1740, 0.92f);
 constexpr Color kPlaceholder = Color::Hex(0xfffaf2, 0.5f);
@@ -53,7 +51,7 @@ void NoInternetController::Build() {
   BannerBackground = strip;
   engine::RectTransform* placeholder = UiFactory::CreateStretched(&strip->gameObject(), "BannerParent");
   auto* label = placeholder->gameObject().AddComponent<engine::Text>();
-  label->text = PLACEHOLDER_TEXT;
+  Localize(label, Pelorin::Ads::AdsStrings::BANNER_SPACE);
   label->fontSize = 40;
   label->alignment = engine::TextAnchor::MiddleCenter;
   label->color = kPlaceholder;
@@ -69,7 +67,7 @@ void NoInternetController::Build() {
   group->blocksRaycasts = false;
   engine::RectTransform* noticeText = UiFactory::CreateStretched(&top->gameObject(), "Text");
   auto* notice = noticeText->gameObject().AddComponent<engine::Text>();
-  notice->text = NO_INTERNET_TEXT;
+  Localize(notice, Pelorin::Ads::AdsStrings::NO_INTERNET);
   notice->fontSize = 44;
   notice->alignment = engine::TextAnchor::MiddleCenter;
   notice->color = Color::White();

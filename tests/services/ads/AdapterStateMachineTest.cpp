@@ -6,6 +6,7 @@
 #include "services/ads/SessionFlag.h"
 #include "services/platform/NativeAlert.h"
 #include "tests/services/ads/AdsTestWorld.h"
+#include "ui/Localization.h"
 
 namespace ads_test {
 namespace {
@@ -107,8 +108,12 @@ TEST(AdapterStateMachine, AFailedRewardedShowResumesTheGameBeforeItsAnswerAndSho
   EXPECT_EQ(resumesAtAnswer, 1);
   ASSERT_NE(NativeAlert::I(), nullptr);
   EXPECT_TRUE(NativeAlert::I()->IsShowing());
-  EXPECT_EQ(NativeAlert::I()->title(), "Oops!");
-  EXPECT_EQ(NativeAlert::I()->message(), "There is no rewarded video available at this moment.");
+  EXPECT_EQ(NativeAlert::I()->title(), Tr("ads.alert.title"));
+  EXPECT_EQ(NativeAlert::I()->message(), Tr("ads.alert.no_video"));
+  Localization::SetLanguage("en");
+  EXPECT_EQ(Tr("ads.alert.title"), "Oops!");
+  EXPECT_EQ(Tr("ads.alert.no_video"), "There is no rewarded video available at this moment.");
+  Localization::SetLanguage(Localization::DEFAULT_LANGUAGE);
 }
 
 // The clean-up 0.2 s after a rewarded video belongs to that video: a second video asked

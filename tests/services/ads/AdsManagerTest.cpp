@@ -7,6 +7,7 @@
 #include "services/ads/AdsLoadingOverlay.h"
 #include "services/ads/SessionFlag.h"
 #include "tests/services/ads/AdsTestWorld.h"
+#include "ui/Localization.h"
 
 namespace ads_test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@
 #include "tests/support/HeadlessWorld.h"
 
 namespace ads_test {
+
+// The string tables and the art come from the source tree.
+inline const bool kAssetsFromSourceTree = [] {
+  setenv("TWINFALL_ASSETS", TWINFALL_SOURCE_DIR "/assets", 0);
+  return true;
+}();
 
 using Pelorin::Ads::AdsManager;
 using Pelorin::Ads::SimulatedAdsAdapter;

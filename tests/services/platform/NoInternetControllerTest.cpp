@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/platform/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,6 +10,11 @@
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
+
+const bool kAssetsFromSourceTree = [] {
+  setenv("TWINFALL_ASSETS", TWINFALL_SOURCE_DIR "/assets", 0);
+  return true;
+}();
 
 TEST(NoInternetController, ATabletIsALargeScreenOfAtLeastSixAndAHalfInches) {
   struct Case {

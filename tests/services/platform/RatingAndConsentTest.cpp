@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
+
+const bool kAssetsFromSourceTree = [] {
+  setenv("TWINFALL_ASSETS", TWINFALL_SOURCE_DIR "/assets", 0);
+  return true;
+}();
 
 engine::Settings With(std::string json) {
   std::string error;
