@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AdsSetup.h"
 #include "app/Autoplay.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
@@ -61,6 +62,9 @@ const char* kUsage =
     "  --verbose            show the game's log on stderr\n"
     "  --lang zh|en         the game's language (default: the player's choice, else the\n"
     "                       system locale)\n"
+    "  --ads LIST           the simulated ad network: off, or pieces such as\n"
+    "                       fill=0.9,latency=0.8,showfail=0.05,order=normal|reward-after-close\n"
+    "                       (default: on, with test ads)\n"
     "\n"
     "In the window:\n"
     "  (the game starts on the home screen)\n"
@@ -188,6 +192,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Settings::SetCurrent(&*settings);
+  if (!ConfigureAds(cl, *settings, &error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 2;
+  }
   OnlineServices online;
   if (!online.Start(*settings, storage.folder->root(), &error))
     engine::Log::Warning("Analytics outbox unavailable; events are kept in memory for this run");

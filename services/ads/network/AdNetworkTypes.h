@@ -33,6 +33,10 @@ struct NetworkOptions {
   // The viewer closes every full-screen ad as soon as it may (interstitial: at the end of
   // its countdown; rewarded video: at the end of the video). For runs nobody watches.
   bool autoClose = false;
+  // Lockstep: each Advance waits until the worker has done what fell due, so runs on
+  // simulated time replay exactly. Free-running: Advance only tells the worker the time
+  // and returns, and callbacks come whenever the worker gets to them, as a vendor's do.
+  bool lockstep = true;
   uint64_t seed = 1;
 };
 

@@ -66,6 +66,7 @@ void SimulatedAdNetwork::Advance(double now) {
   if (!worker_.joinable() || stop_) return;
   uint64_t generation = ++requested_;
   wake_.notify_one();
+  if (!options_.lockstep) return;
   done_.wait(lock, [&] { return completed_ >= generation || stop_; });
 }
 

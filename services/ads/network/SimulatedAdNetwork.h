@@ -57,9 +57,10 @@ class NetworkListener {
 // the game draws it (see CurrentAd) and passes the viewer's close and taps back.
 //
 // Time: the network has no clock of its own. Its owner tells it the time once per frame
-// (Advance); the worker then does everything that fell due up to that time, and Advance
-// returns once it has. Runs on simulated time replay exactly; in the window the frame
-// clock is real time. Thread-safe: every operation may be called from any thread.
+// (Advance); the worker then does everything that fell due up to that time. In lockstep
+// (the default) Advance returns once it has, so runs on simulated time replay exactly;
+// free-running, the worker works while the owner goes on. Thread-safe: every operation
+// may be called from any thread.
 class SimulatedAdNetwork {
  public:
   explicit SimulatedAdNetwork(NetworkOptions options = {});
