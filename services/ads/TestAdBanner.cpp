@@ -70,6 +70,12 @@ void TestAdBanner::LateUpdate() {
   }
   float h = HeightUnits();
   if (rect->sizeDelta().y != h) rect->SetSizeDelta({0, h});
+  // Above the gesture bar at the bottom, under the notch at the top.
+  const engine::Display& d = scene().display();
+  engine::Rect safe = d.safeArea();
+  float inset = (y == 0 ? safe.y : static_cast<float>(d.height()) - safe.yMax()) / canvas->scaleFactor();
+  engine::Vec2 at{0, y == 0 ? inset : -inset};
+  if (rect->anchoredPosition() != at) rect->SetAnchoredPosition(at);
   if (b.creative != shownCreative_) {
     // Each new banner gets another colour, so that a refresh is visible.
     shownCreative_ = b.creative;

@@ -1,5 +1,6 @@
 #include "services/ads/TestAdCreative.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
@@ -30,6 +31,8 @@ constexpr Color kRewardedColour = Color::Hex(0x5b2a86);
 constexpr Color kCard = Color::Hex(0xfffaf2);
 constexpr Color kInk = Color::Hex(0x3b2a4a);
 constexpr Color kWarning = Color::Hex(0xd9480f);
+constexpr float kCardWidth = 860;
+constexpr float kCardMargin = 60;  // at least this much of the backdrop on each side
 constexpr float kCloseSize = 132;
 constexpr float kCloseInset = 110;  // from the top-right corner of the safe area
 
@@ -50,7 +53,8 @@ void TestAdCreative::Build() {
   engine::GameObject* top = &root.gameObject();
 
   // The card itself: a tap on it is a click on the ad.
-  engine::Image* card = UiFactory::CreateImage(top, "Card", "", {0, 40}, {860, 1180});
+  engine::Image* card = UiFactory::CreateImage(top, "Card", "", {0, 40}, {kCardWidth, 1180});
+  card_ = &card->rectTransform();
   card->color = kCard;
   card->cornerRadius = 48;
   auto* cardButton = card->gameObject().AddComponent<engine::Button>();
@@ -102,6 +106,11 @@ void TestAdCreative::FitSafeArea() {
   if (!safe || !canvas) return;
   auto [min, max] = engine::UiGeometry::SafeAreaAnchors(canvas->pixelRect(), scene().display().safeArea());
   if (safe->anchorMin() != min || safe->anchorMax() != max) safe->SetAnchors(min, max);
+  // Narrow screens (a tall phone is 864 units across) get a smaller card.
+  if (engine::RectTransform* card = card_.get()) {
+    float scale = std::min(1.0f, (canvas->rectTransform().rect().width - 2 * kCardMargin) / kCardWidth);
+    if (card->transform().localScale().x != scale) card->transform().SetLocalScale({scale, scale, 1});
+  }
 }
 
 void TestAdCreative::LateUpdate() { Refresh(); }

@@ -57,6 +57,7 @@ class TestAdCreative : public MonoSingleton<TestAdCreative> {
   engine::Ref<engine::Button> close_;
   engine::Ref<engine::Image> closeImage_;
   engine::Ref<engine::RectTransform> safe_;
+  engine::Ref<engine::RectTransform> card_;
 };
 
 }  // namespace Pelorin::Ads

@@ -76,10 +76,10 @@ TEST(AdViews, TheBannerFillsItsStripAtTheBottomOnEveryProfileAndATapIsAClick) {
     const engine::Display& d = w.world.scene().display();
     bool tablet = std::string(device) == "tablet";
     EXPECT_NEAR(r.height, (tablet ? 90 : 50) * d.dpi() / 160, 1) << "standard banner / leaderboard, in pixels";
-    EXPECT_NEAR(r.y, 0, 0.5);
+    EXPECT_NEAR(r.y, d.safeArea().y, 0.5) << "above the gesture bar";
     EXPECT_NEAR(r.width, static_cast<float>(d.width()), 0.5);
-    float strip = w.strip->BannerBackground->worldRect().height;
-    EXPECT_GT(strip, r.height) << "the strip is higher than the banner it holds";
+    engine::Rect strip = w.strip->BannerBackground->worldRect();
+    EXPECT_GE(strip.yMax(), r.yMax()) << "the strip holds the banner";
     Pelorin::Ads::SessionFlag::Enable = false;
     w.world.Tap(r.center());
     w.Run(0.1);
