@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateManager.h"
+#include "services/platform/ATTController.h"
 #ifdef TWINFALL_DEBUG_TOOLS
 #include "engine/debugui/backend/ImGuiOverlay.h"
 #include "screens/debug/DebugTools.h"
@@ -123,6 +124,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   // The window tells the player once when progress cannot be saved (a full disk, a
   // locked store); a headless run prints the same notice on stderr instead.
   scene.CreateGameObject("SaveNoticeToast")->AddComponent<SaveNoticeToast>();
+  // A player's first start asks for tracking consent once; shortcuts and bots go straight in.
+  if (options.screenshotPath.empty() && !journey && !DesignerShortcut::StartsLevel(shortcut))
+    ATTController::ShowIfNeeded({});
   int code = app.Run();
   // Closing the window is the app going to the background first: the unfinished level
   // and the framework's records are kept.

@@ -1,7 +1,5 @@
 #include "services/ads/AdsLoadingOverlay.h"
 
-#include <cmath>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "services/ads/AdsOverlay.h"
+
+#include <cmath>
 
 namespace Pelorin::Ads {
 
@@ -22,18 +22,18 @@ constexpr float kRingRadius = 70;
 }  // namespace
 
 void AdsLoadingOverlay::Awake() {
-  engine::Canvas* canvas = AdsOverlay::CreateCanvas(*this, "AdsLoadingCanvas", AdsOverlay::LOADING_SORTING_ORDER);
+  engine::Canvas* canvas =
+      AdsOverlay::CreateCanvas(*this, "AdsLoadingCanvas", AdsOverlay::LOADING_SORTING_ORDER);
   canvas_ = canvas;
   AdsOverlay::CreateBackdrop(canvas->rectTransform(), kDim);
   engine::GameObject* root = &canvas->gameObject();
-  engine::RectTransform* spinner = engine::UiFactory::CreateElement(root, "Spinner", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                                    {0, 80}, {200, 200});
+  engine::RectTransform* spinner =
+      engine::UiFactory::CreateElement(root, "Spinner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {200, 200});
   spinner_ = spinner;
   for (int i = 0; i < kDots; ++i) {
     float a = 2 * 3.14159265f * static_cast<float>(i) / kDots;
-    engine::Image* dot = engine::UiFactory::CreateImage(&spinner->gameObject(), "Dot",  "",
-                                                        {kRingRadius * std::cos(a), kRingRadius * std::sin(a)},
-                                                        {34, 34});
+    engine::Image* dot = engine::UiFactory::CreateImage(
+        &spinner->gameObject(), "Dot", "", {kRingRadius * std::cos(a), kRingRadius * std::sin(a)}, {34, 34});
     dot->cornerRadius = 17;
     dot->raycastTarget = false;
     dot->color = Color(1, 1, 1, 0.25f + 0.75f * static_cast<float>(i) / kDots);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/scene/Object.h"
 #include "foundation/MonoSingleton.h"
+
+#include <string>
 
 namespace engine {
 class Canvas;

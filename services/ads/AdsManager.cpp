@@ -1,7 +1,5 @@
 #include "services/ads/AdsManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/SaveGameManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -14,6 +12,8 @@
 #include "services/ads/SimulatedAdsAdapter.h"
 #include "services/platform/NoInternetController.h"
 #include "ui/Localization.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Pelorin::Ads {
 
@@ -100,14 +100,18 @@ void AdsManager::SetBannerPosition(BannerPosition position) {
 void AdsManager::ShowBanner() {
   BaseAdsAdapter* adapter = _Adapter.get();
   if (!adapter) return;
-  if (OnShowBanner) OnShowBanner();
-  else Log::Warning("Set OnShowBanner if you want to show banner border");
+  if (OnShowBanner)
+    OnShowBanner();
+  else
+    Log::Warning("Set OnShowBanner if you want to show banner border");
   adapter->ShowAdsBanner();
 }
 
 void AdsManager::HideBanner() {
-  if (OnHideBanner) OnHideBanner();
-  else Log::Warning("Set OnHideBanner if you want to hide banner border");
+  if (OnHideBanner)
+    OnHideBanner();
+  else
+    Log::Warning("Set OnHideBanner if you want to hide banner border");
   if (BaseAdsAdapter* adapter = _Adapter.get()) adapter->HideAdsBanner();
 }
 
@@ -131,8 +135,10 @@ AdsManager::AdCallback AdsManager::CountedInterstitial(AdCallback callback, cons
   return [self, callback = std::move(callback), reason, request](bool shown) {
     if (AdsManager* m = self.get()) {
       PlacementStats& s = m->stats_.For(reason);
-      if (shown) ++s.shown;
-      else ++s.failed;
+      if (shown)
+        ++s.shown;
+      else
+        ++s.failed;
       m->requests_[request].shown = shown;
     }
     if (callback) callback(shown);
@@ -210,8 +216,10 @@ AdsManager::AdCallback AdsManager::CountedRewarded(AdCallback callback, const st
       ++s.rewarded_answered;
       if (rewarded) ++s.rewarded;
       bool shown = m->lastRewardedResult_ != RewardedResult::NotShown;
-      if (shown) ++s.shown;
-      else ++s.failed;
+      if (shown)
+        ++s.shown;
+      else
+        ++s.failed;
       m->requests_[request].shown = shown;
     }
     if (callback) callback(rewarded);

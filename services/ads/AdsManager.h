@@ -1,11 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "data/ISaveData.h"
 #include "engine/scene/Object.h"
 #include "foundation/SingletonMono.h"
@@ -13,6 +7,12 @@
 #include "services/ads/AdsType.h"
 #include "services/ads/BaseAdsAdapter.h"
 #include "services/ads/SimulatedAdsAdapterConfig.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Pelorin::Ads {
 

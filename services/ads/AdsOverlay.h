@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/Math.h"
+
+#include <string>
 
 namespace engine {
 class Canvas;

@@ -26,8 +26,10 @@ void AdsReporting::Impression(const ImpressionData& data) {
 }
 
 void AdsReporting::LeaveBreadcrumb(const std::string& text) {
-  if (Breadcrumb) Breadcrumb(text);
-  else engine::Log::Info("breadcrumb: " + text);
+  if (Breadcrumb)
+    Breadcrumb(text);
+  else
+    engine::Log::Info("breadcrumb: " + text);
 }
 
 void AdsReporting::Reset() {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "services/ads/AdsType.h"
 #include "services/ads/ImpressionData.h"
+
+#include <functional>
+#include <string>
 
 namespace Pelorin::Ads {
 

@@ -1,10 +1,10 @@
 #include "services/ads/AdsSettings.h"
 
+#include "engine/platform/Settings.h"
+
 #include <charconv>
 #include <cmath>
 #include <vector>
-
-#include "engine/platform/Settings.h"
 
 namespace Pelorin::Ads {
 namespace {
@@ -23,7 +23,8 @@ std::vector<std::string_view> Split(std::string_view text) {
   size_t start = 0;
   for (;;) {
     size_t comma = text.find(',', start);
-    pieces.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    pieces.push_back(
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (comma == std::string_view::npos) return pieces;
     start = comma + 1;
   }
@@ -61,10 +62,14 @@ bool AdsSettings::Apply(std::string_view text, std::string_view source, std::str
         return fail(piece, "the latency must be a number of seconds from 0 to 600");
       next.network.latency = *seconds;
     } else if (name == "order") {
-      if (value == "normal") next.network.rewardOrder = adnet::RewardOrder::Normal;
-      else if (value == "reward-after-close") next.network.rewardOrder = adnet::RewardOrder::RewardAfterClose;
-      else if (value == "close-without-reward") next.network.rewardOrder = adnet::RewardOrder::CloseWithoutReward;
-      else return fail(piece, "the order must be normal, reward-after-close or close-without-reward");
+      if (value == "normal")
+        next.network.rewardOrder = adnet::RewardOrder::Normal;
+      else if (value == "reward-after-close")
+        next.network.rewardOrder = adnet::RewardOrder::RewardAfterClose;
+      else if (value == "close-without-reward")
+        next.network.rewardOrder = adnet::RewardOrder::CloseWithoutReward;
+      else
+        return fail(piece, "the order must be normal, reward-after-close or close-without-reward");
     } else {
       return fail(piece, "unknown setting '" + std::string(name) +
                              "' (expected off, on, fill=, latency=, showfail= or order=)");
@@ -75,7 +80,8 @@ bool AdsSettings::Apply(std::string_view text, std::string_view source, std::str
 }
 
 std::optional<AdsSettings> AdsSettings::Resolve(const engine::Settings& settings,
-                                                const std::optional<std::string>& commandLine, std::string* error) {
+                                                const std::optional<std::string>& commandLine,
+                                                std::string* error) {
   AdsSettings out;
   if (auto key = settings.Get(SETTING_APP_KEY); key && !key->empty()) out.appKey = *key;
   if (auto text = settings.Get(SETTING)) {

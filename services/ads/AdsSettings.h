@@ -1,11 +1,11 @@
 #pragma once
 
+#include "services/ads/SimulatedAdsAdapterConfig.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "services/ads/SimulatedAdsAdapterConfig.h"
 
 namespace engine {
 class Settings;
@@ -34,7 +34,8 @@ struct AdsSettings {
   bool Apply(std::string_view text, std::string_view source, std::string* error);
   // The settings' pieces, then the command line's.
   static std::optional<AdsSettings> Resolve(const engine::Settings& settings,
-                                            const std::optional<std::string>& commandLine, std::string* error);
+                                            const std::optional<std::string>& commandLine,
+                                            std::string* error);
   // The adapter's configuration; null when ads are off (every ad is then unavailable).
   std::shared_ptr<const SimulatedAdsAdapterConfig> MakeConfig() const;
 };

@@ -7,8 +7,8 @@ namespace Pelorin::Ads {
 
 const std::vector<std::string>& AdsStats::Placements() {
   static const std::vector<std::string> names = {
-      "StartNewLevel", "WinHome",      "LoseHome",        "PauseHome",      "PauseClose",  "AdBreak",
-      "SplashAd",      "MoreTime",     "FreeCoinShop",    "SkipNormalLevel", "StarMultiple"};
+      "StartNewLevel", "WinHome",  "LoseHome",     "PauseHome",       "PauseClose",  "AdBreak",
+      "SplashAd",      "MoreTime", "FreeCoinShop", "SkipNormalLevel", "StarMultiple"};
   return names;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "services/ads/AdsType.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "services/ads/AdsType.h"
 
 namespace Pelorin::Ads {
 

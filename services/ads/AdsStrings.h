@@ -16,10 +16,10 @@ struct AdsStrings {
   static constexpr const char* CREATIVE_NOTICE = "ads.creative.notice";
   static constexpr const char* CREATIVE_INTERSTITIAL = "ads.creative.interstitial";
   static constexpr const char* CREATIVE_REWARDED = "ads.creative.rewarded";
-  static constexpr const char* CREATIVE_PLACEMENT = "ads.creative.placement";      // {0}: the placement
-  static constexpr const char* CREATIVE_CLOSE_IN = "ads.creative.close_in";        // {0}: seconds
+  static constexpr const char* CREATIVE_PLACEMENT = "ads.creative.placement";  // {0}: the placement
+  static constexpr const char* CREATIVE_CLOSE_IN = "ads.creative.close_in";    // {0}: seconds
   static constexpr const char* CREATIVE_CAN_CLOSE = "ads.creative.can_close";
-  static constexpr const char* CREATIVE_REWARD_IN = "ads.creative.reward_in";      // {0}: seconds
+  static constexpr const char* CREATIVE_REWARD_IN = "ads.creative.reward_in";  // {0}: seconds
   static constexpr const char* CREATIVE_REWARD_EARNED = "ads.creative.reward_earned";
   // The test banner, the strip kept for it and the no-internet notice.
   static constexpr const char* BANNER = "ads.banner";

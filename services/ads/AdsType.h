@@ -5,7 +5,15 @@ namespace Pelorin::Ads {
 // The kinds of ad; the numbers are the stored and compared values.
 enum class AdsType { Banner = 0, Interstitial = 1, RewardedVideo = 2, NUM = 3 };
 
-enum class BannerPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class BannerPosition {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 
 // Declared for callers; nothing in the ad layer produces it.
 enum class AdsVideoEndError { UserCancel = 0, None = 1 };

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <any>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "services/ads/AdsType.h"
 #include "services/ads/BaseAdapterConfig.h"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Pelorin::Ads {
 

@@ -5,9 +5,9 @@
 namespace Pelorin::Ads {
 
 std::string ImpressionData::ToString() const {
-  nlohmann::ordered_json j{{"adUnit", adUnit},          {"adNetwork", adNetwork},
-                           {"instanceName", instanceName}, {"instanceId", instanceId},
-                           {"placement", placement},    {"precision", precision}};
+  nlohmann::ordered_json j{
+      {"adUnit", adUnit},         {"adNetwork", adNetwork}, {"instanceName", instanceName},
+      {"instanceId", instanceId}, {"placement", placement}, {"precision", precision}};
   if (country) j["country"] = *country;
   if (ab) j["ab"] = *ab;
   if (segmentName) j["segmentName"] = *segmentName;

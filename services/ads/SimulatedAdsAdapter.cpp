@@ -1,7 +1,5 @@
 #include "services/ads/SimulatedAdsAdapter.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +13,8 @@
 #include "services/platform/NativeAlert.h"
 #include "services/platform/NoInternetController.h"
 #include "ui/Localization.h"
+
+#include <algorithm>
 
 namespace Pelorin::Ads {
 
@@ -334,7 +334,9 @@ void SimulatedAdsAdapter::InterstitialAdClosedEvent(const AdInfo& ad) {
 
 // ------------------------------------------------------------------ rewarded video
 
-bool SimulatedAdsAdapter::IsRewardedVideoAvailable() { return network_ && network_->IsRewardedVideoAvailable(); }
+bool SimulatedAdsAdapter::IsRewardedVideoAvailable() {
+  return network_ && network_->IsRewardedVideoAvailable();
+}
 
 bool SimulatedAdsAdapter::ShowAdsReward(AdCallback callback, const std::string& reason) {
   if (!IsRewardedVideoAvailable()) return false;
@@ -441,9 +443,9 @@ void SimulatedAdsAdapter::RewardedVideoAvailabilityChangedEvent(bool available) 
 }
 
 void SimulatedAdsAdapter::ImpressionSuccessEvent(const adnet::ImpressionInfo& i) {
-  ImpressionData data{i.adUnit,   i.adNetwork,   i.instanceName, i.instanceId,    i.placement,
-                      i.precision, i.country,    i.ab,           i.segmentName,   i.encryptedCpm,
-                      i.revenue,  i.lifetimeRevenue, i.conversionValue};
+  ImpressionData data{
+      i.adUnit, i.adNetwork,   i.instanceName, i.instanceId, i.placement,       i.precision,      i.country,
+      i.ab,     i.segmentName, i.encryptedCpm, i.revenue,    i.lifetimeRevenue, i.conversionValue};
   AdsReporting::Impression(data);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "services/ads/BaseAdsAdapter.h"
+#include "services/ads/SimulatedAdsAdapterConfig.h"
+#include "services/ads/network/SimulatedAdNetwork.h"
+
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "services/ads/BaseAdsAdapter.h"
-#include "services/ads/SimulatedAdsAdapterConfig.h"
-#include "services/ads/network/SimulatedAdNetwork.h"
 
 namespace Pelorin::Ads {
 

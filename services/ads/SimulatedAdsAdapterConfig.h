@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "services/ads/BaseAdapterConfig.h"
 #include "services/ads/network/AdNetworkTypes.h"
+
+#include <string>
 
 namespace Pelorin::Ads {
 

@@ -22,15 +22,17 @@ namespace {
 constexpr Color kBannerColours[] = {Color::Hex(0x2b8a3e), Color::Hex(0x1971c2), Color::Hex(0xe8590c)};
 }
 
-TestAdBanner::TestAdBanner(std::shared_ptr<adnet::SimulatedAdNetwork> network) : network_(std::move(network)) {}
+TestAdBanner::TestAdBanner(std::shared_ptr<adnet::SimulatedAdNetwork> network)
+    : network_(std::move(network)) {}
 
 TestAdBanner::~TestAdBanner() = default;
 
 void TestAdBanner::Awake() {
-  engine::Canvas* canvas = AdsOverlay::CreateCanvas(*this, "TestAdBannerCanvas", AdsOverlay::BANNER_SORTING_ORDER);
+  engine::Canvas* canvas =
+      AdsOverlay::CreateCanvas(*this, "TestAdBannerCanvas", AdsOverlay::BANNER_SORTING_ORDER);
   canvas_ = canvas;
-  engine::RectTransform* rect = engine::UiFactory::CreateElement(&canvas->gameObject(), "Banner", {0, 0}, {1, 0},
-                                                                 {0, 0}, {0, 0}, {0.5f, 0});
+  engine::RectTransform* rect = engine::UiFactory::CreateElement(&canvas->gameObject(), "Banner", {0, 0},
+                                                                 {1, 0}, {0, 0}, {0, 0}, {0.5f, 0});
   rect_ = rect;
   auto* image = rect->gameObject().AddComponent<engine::Image>();
   image->color = kBannerColours[0];
@@ -49,7 +51,8 @@ void TestAdBanner::Awake() {
 
 float TestAdBanner::HeightUnits() const {
   const engine::Display& d = scene().display();
-  float dp = NoInternetController::IsTablet(d.width(), d.height(), d.dpi()) ? TABLET_HEIGHT_DP : PHONE_HEIGHT_DP;
+  float dp =
+      NoInternetController::IsTablet(d.width(), d.height(), d.dpi()) ? TABLET_HEIGHT_DP : PHONE_HEIGHT_DP;
   engine::Canvas* canvas = canvas_.get();
   float scale = canvas ? canvas->scaleFactor() : 1;
   return dp * d.dpi() / 160.0f / scale;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/scene/Object.h"
 #include "foundation/MonoSingleton.h"
+
+#include <memory>
 
 namespace adnet {
 class SimulatedAdNetwork;

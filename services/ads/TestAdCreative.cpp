@@ -1,8 +1,5 @@
 #include "services/ads/TestAdCreative.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +14,9 @@
 #include "services/ads/network/SimulatedAdNetwork.h"
 #include "ui/Localization.h"
 #include "ui/LocalizedText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Pelorin::Ads {
 
@@ -46,7 +46,8 @@ TestAdCreative::~TestAdCreative() = default;
 void TestAdCreative::Awake() { Build(); }
 
 void TestAdCreative::Build() {
-  engine::Canvas* canvas = AdsOverlay::CreateCanvas(*this, "TestAdCreativeCanvas", AdsOverlay::CREATIVE_SORTING_ORDER);
+  engine::Canvas* canvas =
+      AdsOverlay::CreateCanvas(*this, "TestAdCreativeCanvas", AdsOverlay::CREATIVE_SORTING_ORDER);
   canvas_ = canvas;
   engine::RectTransform& root = canvas->rectTransform();
   backdrop_ = AdsOverlay::CreateBackdrop(root, kInterstitialColour);
@@ -63,11 +64,13 @@ void TestAdCreative::Build() {
     if (network_) network_->ClickAd();
   });
   engine::GameObject* c = &card->gameObject();
-  Localize(UiFactory::CreateText(c, "Badge", "", 84, {0, 460}, {800, 140}, engine::TextAnchor::MiddleCenter, kWarning),
+  Localize(UiFactory::CreateText(c, "Badge", "", 84, {0, 460}, {800, 140}, engine::TextAnchor::MiddleCenter,
+                                 kWarning),
            AdsStrings::CREATIVE_BADGE);
-  kind_ = UiFactory::CreateText(c, "Kind", "", 54, {0, 330}, {800, 90},
-                                engine::TextAnchor::MiddleCenter, kInk);
-  Localize(UiFactory::CreateText(c, "Notice", "", 48, {0, 150}, {780, 220}, engine::TextAnchor::MiddleCenter, kInk),
+  kind_ =
+      UiFactory::CreateText(c, "Kind", "", 54, {0, 330}, {800, 90}, engine::TextAnchor::MiddleCenter, kInk);
+  Localize(UiFactory::CreateText(c, "Notice", "", 48, {0, 150}, {780, 220}, engine::TextAnchor::MiddleCenter,
+                                 kInk),
            AdsStrings::CREATIVE_NOTICE);
   engine::Image* icon = UiFactory::CreateImage(c, "Icon", "video", {0, -70}, {200, 200});
   icon->preserveAspect = true;
@@ -76,8 +79,10 @@ void TestAdCreative::Build() {
                                      engine::TextAnchor::MiddleCenter, kInk);
   countdown_ = UiFactory::CreateText(c, "Countdown", "", 50, {0, -370}, {800, 90},
                                      engine::TextAnchor::MiddleCenter, kInk);
-  progressTrack_ = UiFactory::CreateImage(c, "Track", "bar_track", {0, -470}, {640, 44}, engine::ImageType::Sliced);
-  progress_ = UiFactory::CreateImage(c, "Progress", "bar_fill", {0, -470}, {640, 44}, engine::ImageType::Filled);
+  progressTrack_ =
+      UiFactory::CreateImage(c, "Track", "bar_track", {0, -470}, {640, 44}, engine::ImageType::Sliced);
+  progress_ =
+      UiFactory::CreateImage(c, "Progress", "bar_fill", {0, -470}, {640, 44}, engine::ImageType::Filled);
   progressTrack_->raycastTarget = false;
   progress_->raycastTarget = false;
 
@@ -85,8 +90,9 @@ void TestAdCreative::Build() {
   engine::RectTransform* safe = UiFactory::CreateStretched(top, "SafeArea");
   safe_ = safe;
   FitSafeArea();
-  engine::RectTransform* closeRect = UiFactory::CreateElement(
-      &safe->gameObject(), "ButtonClose", {1, 1}, {1, 1}, {-kCloseInset, -kCloseInset}, {kCloseSize, kCloseSize});
+  engine::RectTransform* closeRect =
+      UiFactory::CreateElement(&safe->gameObject(), "ButtonClose", {1, 1}, {1, 1},
+                               {-kCloseInset, -kCloseInset}, {kCloseSize, kCloseSize});
   auto* closeImage = closeRect->gameObject().AddComponent<engine::Image>();
   closeImage->sprite = engine::SpriteLibrary::Default().Get("round_red");
   closeImage_ = closeImage;
@@ -131,12 +137,16 @@ void TestAdCreative::Refresh() {
   set(placement_, Tr(AdsStrings::CREATIVE_PLACEMENT, p.ad.placement));
   int left = static_cast<int>(std::ceil(std::max(0.0, p.duration - p.played) - 1e-6));
   std::string count;
-  if (rewarded) count = p.watchedToEnd ? Tr(AdsStrings::CREATIVE_REWARD_EARNED) : Tr(AdsStrings::CREATIVE_REWARD_IN, left);
-  else count = p.canClose ? Tr(AdsStrings::CREATIVE_CAN_CLOSE) : Tr(AdsStrings::CREATIVE_CLOSE_IN, left);
+  if (rewarded)
+    count =
+        p.watchedToEnd ? Tr(AdsStrings::CREATIVE_REWARD_EARNED) : Tr(AdsStrings::CREATIVE_REWARD_IN, left);
+  else
+    count = p.canClose ? Tr(AdsStrings::CREATIVE_CAN_CLOSE) : Tr(AdsStrings::CREATIVE_CLOSE_IN, left);
   set(countdown_, count);
   float share = p.duration > 0 ? static_cast<float>(std::min(1.0, p.played / p.duration)) : 1.0f;
   if (auto* bar = progress_.get()) bar->SetFillAmount(share);
-  if (auto* button = close_.get(); button && button->interactable() != p.canClose) button->SetInteractable(p.canClose);
+  if (auto* button = close_.get(); button && button->interactable() != p.canClose)
+    button->SetInteractable(p.canClose);
   if (auto* image = closeImage_.get()) image->color = Color(1, 1, 1, p.canClose ? 1.0f : 0.35f);
 }
 

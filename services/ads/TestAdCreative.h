@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "foundation/MonoSingleton.h"
+
+#include <memory>
+#include <string>
 
 namespace adnet {
 class SimulatedAdNetwork;

@@ -13,6 +13,8 @@
 #include "services/analytics/TrackingManager.h"
 #include "ui/LocalizedText.h"
 
+#include <algorithm>
+
 using engine::Color;
 using engine::PlayerPrefs;
 using engine::UiFactory;
@@ -24,10 +26,13 @@ using Pelorin::Ads::AdsStrings;
 constexpr Color kDim = Color::Hex(0x1c1030, 0.85f);
 constexpr Color kCard = Color::Hex(0xfffaf2);
 constexpr Color kInk = Color::Hex(0x3b2a4a);
+constexpr float kCardWidth = 880;
+constexpr float kCardMargin = 50;
 
-engine::GameObject* MakeButton(engine::GameObject* parent, const char* name, const char* sprite, const char* label,
-                               engine::Vec2 position, std::function<void()> onClick) {
-  engine::Image* image = UiFactory::CreateImage(parent, name, sprite, position, {620, 140}, engine::ImageType::Sliced);
+engine::GameObject* MakeButton(engine::GameObject* parent, const char* name, const char* sprite,
+                               const char* label, engine::Vec2 position, std::function<void()> onClick) {
+  engine::Image* image =
+      UiFactory::CreateImage(parent, name, sprite, position, {620, 140}, engine::ImageType::Sliced);
   auto* button = image->gameObject().AddComponent<engine::Button>();
   button->targetGraphic = image;
   button->onClick.AddListener(std::move(onClick));
@@ -69,8 +74,16 @@ void ATTController::ShowIfNeeded(std::function<void()> onDone) {
   ATTController* prompt = I();
   if (!prompt) prompt = scene->CreateGameObject("ATTController")->AddComponent<ATTController>();
   prompt->onDone_ = std::move(onDone);
-  if (auto* canvas = prompt->canvas_.get()) canvas->SetEnabled(true);
-  if (auto* popup = prompt->PopupAskingShowNative.get()) popup->SetActive(true);
+  engine::Canvas* canvas = prompt->canvas_.get();
+  if (canvas) canvas->SetEnabled(true);
+  if (auto* popup = prompt->PopupAskingShowNative.get()) {
+    popup->SetActive(true);
+    // Narrow screens (a tall phone is 864 units across) get a smaller card.
+    if (canvas) {
+      float scale = std::min(1.0f, (canvas->rectTransform().rect().width - 2 * kCardMargin) / kCardWidth);
+      popup->transform().SetLocalScale({scale, scale, 1});
+    }
+  }
 }
 
 void ATTController::Awake() {
@@ -93,16 +106,18 @@ void ATTController::Build() {
   background->onClick.AddListener([this] { OnBackgroundClicked(); });
   Background = background;
 
-  engine::Image* card = UiFactory::CreateImage(root, "PopupAskingShowNative", "", {0, 0}, {880, 980});
+  engine::Image* card = UiFactory::CreateImage(root, "PopupAskingShowNative", "", {0, 0}, {kCardWidth, 980});
   card->color = kCard;
   card->cornerRadius = 44;
   PopupAskingShowNative = &card->gameObject();
   engine::GameObject* c = &card->gameObject();
   AskingShowNativePart = c;
-  Localize(UiFactory::CreateText(c, "Title", "", 64, {0, 360}, {800, 120}, engine::TextAnchor::MiddleCenter, kInk),
-           AdsStrings::CONSENT_TITLE);
-  Localize(UiFactory::CreateText(c, "Body", "", 46, {0, 110}, {780, 360}, engine::TextAnchor::MiddleCenter, kInk),
-           AdsStrings::CONSENT_BODY);
+  Localize(
+      UiFactory::CreateText(c, "Title", "", 64, {0, 360}, {800, 120}, engine::TextAnchor::MiddleCenter, kInk),
+      AdsStrings::CONSENT_TITLE);
+  Localize(
+      UiFactory::CreateText(c, "Body", "", 46, {0, 110}, {780, 360}, engine::TextAnchor::MiddleCenter, kInk),
+      AdsStrings::CONSENT_BODY);
   allow_ = MakeButton(c, "ButtonAllow", "button_green", AdsStrings::CONSENT_ALLOW, {0, -180},
                       [this] { OnAllowclicked(); });
   notNow_ = MakeButton(c, "ButtonNotNow", "button_grey", AdsStrings::CONSENT_NOT_NOW, {0, -350},

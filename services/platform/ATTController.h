@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "foundation/MonoSingleton.h"
+
+#include <functional>
+#include <string>
 
 namespace engine {
 class Button;

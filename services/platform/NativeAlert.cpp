@@ -31,9 +31,12 @@ void NativeAlert::Awake() {
   card->color = kCard;
   card->cornerRadius = 36;
   engine::GameObject* c = &card->gameObject();
-  titleText_ = UiFactory::CreateText(c, "Title", "", 64, {0, 180}, {740, 100}, engine::TextAnchor::MiddleCenter, kInk);
-  messageText_ = UiFactory::CreateText(c, "Message", "", 44, {0, 30}, {740, 200}, engine::TextAnchor::MiddleCenter, kInk);
-  engine::Image* button = UiFactory::CreateImage(c, "Button", "button_blue", {0, -180}, {360, 130}, engine::ImageType::Sliced);
+  titleText_ =
+      UiFactory::CreateText(c, "Title", "", 64, {0, 180}, {740, 100}, engine::TextAnchor::MiddleCenter, kInk);
+  messageText_ = UiFactory::CreateText(c, "Message", "", 44, {0, 30}, {740, 200},
+                                       engine::TextAnchor::MiddleCenter, kInk);
+  engine::Image* button =
+      UiFactory::CreateImage(c, "Button", "button_blue", {0, -180}, {360, 130}, engine::ImageType::Sliced);
   auto* b = button->gameObject().AddComponent<engine::Button>();
   b->targetGraphic = button;
   b->onClick.AddListener([this] { Dismiss(); });

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/scene/Object.h"
 #include "foundation/MonoSingleton.h"
+
+#include <string>
 
 namespace engine {
 class Canvas;
@@ -35,7 +35,8 @@ class NativeAlert : public MonoSingleton<NativeAlert> {
   void Awake() override;
 
  private:
-  void Open(const std::string& title, const std::string& message, const std::string& button, bool autoDismiss);
+  void Open(const std::string& title, const std::string& message, const std::string& button,
+            bool autoDismiss);
 
   engine::Ref<engine::Canvas> canvas_;
   engine::Ref<engine::Text> titleText_, messageText_, buttonText_;

@@ -1,8 +1,5 @@
 #include "services/platform/NoInternetController.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -15,6 +12,9 @@
 #include "engine/ui/UiTweens.h"
 #include "services/ads/AdsStrings.h"
 #include "ui/LocalizedText.h"
+
+#include <algorithm>
+#include <cmath>
 
 using engine::Color;
 using engine::UiFactory;
@@ -58,8 +58,8 @@ void NoInternetController::Build() {
   BannerParent = &placeholder->gameObject();
   if (IS_BANNER_LOADED) placeholder->gameObject().SetActive(false);
 
-  engine::RectTransform* top = UiFactory::CreateElement(root, "Top", {0, 1}, {1, 1}, {0, 0},
-                                                        {0, kNoticeHeight}, {0.5f, 1});
+  engine::RectTransform* top =
+      UiFactory::CreateElement(root, "Top", {0, 1}, {1, 1}, {0, 0}, {0, kNoticeHeight}, {0.5f, 1});
   auto* noticeImage = top->gameObject().AddComponent<engine::Image>();
   noticeImage->color = kNotice;
   noticeImage->raycastTarget = false;
@@ -150,7 +150,9 @@ bool NoInternetController::HasInternet() {
   return !probe || probe();
 }
 
-void NoInternetController::SetReachabilityProbe(std::function<bool()> probe) { Reachability() = std::move(probe); }
+void NoInternetController::SetReachabilityProbe(std::function<bool()> probe) {
+  Reachability() = std::move(probe);
+}
 
 void NoInternetController::CheckAndShowTop() {
   if (!HasInternet()) ShowTop();

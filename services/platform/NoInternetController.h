@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/scene/Object.h"
 #include "foundation/MonoSingleton.h"
+
+#include <functional>
+#include <vector>
 
 namespace engine {
 class CanvasGroup;

@@ -24,11 +24,11 @@ struct NetworkOptions {
   double latency = 0.8;        // seconds from a load request to its answer
   double showFailRate = 0.05;  // share of shows that fail once started
   RewardOrder rewardOrder = RewardOrder::Normal;
-  double interstitialDuration = 5;  // seconds before an interstitial can be closed
-  double rewardedDuration = 15;     // seconds a rewarded video plays
-  double openDelay = 0.1;           // seconds from a show request to the ad on screen
-  double lateRewardDelay = 0.3;     // RewardAfterClose: seconds from the close to the reward
-  double rewardedRetryDelay = 5;    // the network's own retry after a rewarded video found none
+  double interstitialDuration = 5;    // seconds before an interstitial can be closed
+  double rewardedDuration = 15;       // seconds a rewarded video plays
+  double openDelay = 0.1;             // seconds from a show request to the ad on screen
+  double lateRewardDelay = 0.3;       // RewardAfterClose: seconds from the close to the reward
+  double rewardedRetryDelay = 5;      // the network's own retry after a rewarded video found none
   double bannerRefreshInterval = 30;  // a displayed banner is replaced this often
   // The viewer closes every full-screen ad as soon as it may (interstitial: at the end of
   // its countdown; rewarded video: at the end of the video). For runs nobody watches.

@@ -7,9 +7,12 @@ namespace {
 
 const char* UnitName(AdUnit unit) {
   switch (unit) {
-    case AdUnit::Banner: return "banner";
-    case AdUnit::Interstitial: return "interstitial";
-    case AdUnit::RewardedVideo: return "rewarded_video";
+    case AdUnit::Banner:
+      return "banner";
+    case AdUnit::Interstitial:
+      return "interstitial";
+    case AdUnit::RewardedVideo:
+      return "rewarded_video";
   }
   return "";
 }
@@ -19,8 +22,7 @@ constexpr double TEST_REVENUE = 0.0025;
 
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork(NetworkOptions options)
-    : options_(options), random_(options.seed) {}
+SimulatedAdNetwork::SimulatedAdNetwork(NetworkOptions options) : options_(options), random_(options.seed) {}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() { Shutdown(); }
 
@@ -136,8 +138,7 @@ int SimulatedAdNetwork::LoadRequests(AdUnit unit) const {
   return loadRequests_[static_cast<int>(unit)];
 }
 
-ImpressionInfo SimulatedAdNetwork::Impression(const std::string& unit,
-                                              const std::string& placement) const {
+ImpressionInfo SimulatedAdNetwork::Impression(const std::string& unit, const std::string& placement) const {
   ImpressionInfo info;
   info.adUnit = unit;
   info.adNetwork = "simulated";
@@ -161,8 +162,7 @@ double SimulatedAdNetwork::PlayedLocked() const {
 void SimulatedAdNetwork::OnApplicationPause(bool paused) {
   Lock lock(mutex_);
   if (paused == paused_) return;
-  if (!paused && playing_.active)
-    playing_.pausedTotal += target_ - std::max(pausedSince_, playing_.openedAt);
+  if (!paused && playing_.active) playing_.pausedTotal += target_ - std::max(pausedSince_, playing_.openedAt);
   paused_ = paused;
   if (paused) pausedSince_ = target_;
 }
@@ -257,8 +257,10 @@ void SimulatedAdNetwork::ClickAd() {
     Lock inner(mutex_);
     auto listener = listener_;
     inner.unlock();
-    if (ad.unit == AdUnit::Interstitial) listener->OnInterstitialAdClicked(ad);
-    else listener->OnRewardedVideoAdClicked(ad);
+    if (ad.unit == AdUnit::Interstitial)
+      listener->OnInterstitialAdClicked(ad);
+    else
+      listener->OnRewardedVideoAdClicked(ad);
   });
 }
 
@@ -282,8 +284,10 @@ bool SimulatedAdNetwork::LoadInterstitial() {
     interReady_ = fill;
     auto listener = listener_;
     inner.unlock();
-    if (fill) listener->OnInterstitialAdReady();
-    else listener->OnInterstitialAdLoadFailed({ERROR_NO_FILL, "No fill"});
+    if (fill)
+      listener->OnInterstitialAdReady();
+    else
+      listener->OnInterstitialAdLoadFailed({ERROR_NO_FILL, "No fill"});
   });
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ads/network/AdNetworkTypes.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -10,8 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "services/ads/network/AdNetworkTypes.h"
 
 namespace adnet {
 

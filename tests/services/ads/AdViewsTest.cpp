@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "engine/platform/Display.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -11,6 +8,9 @@
 #include "services/ads/TestAdCreative.h"
 #include "services/platform/NativeAlert.h"
 #include "tests/services/ads/AdsTestWorld.h"
+
+#include <string>
+#include <vector>
 
 namespace ads_test {
 namespace {
@@ -75,7 +75,8 @@ TEST(AdViews, TheBannerFillsItsStripAtTheBottomOnEveryProfileAndATapIsAClick) {
     engine::Rect r = banner->rect()->worldRect();
     const engine::Display& d = w.world.scene().display();
     bool tablet = std::string(device) == "tablet";
-    EXPECT_NEAR(r.height, (tablet ? 90 : 50) * d.dpi() / 160, 1) << "standard banner / leaderboard, in pixels";
+    EXPECT_NEAR(r.height, (tablet ? 90 : 50) * d.dpi() / 160, 1)
+        << "standard banner / leaderboard, in pixels";
     EXPECT_NEAR(r.y, d.safeArea().y, 0.5) << "above the gesture bar";
     EXPECT_NEAR(r.width, static_cast<float>(d.width()), 0.5);
     engine::Rect strip = w.strip->BannerBackground->worldRect();

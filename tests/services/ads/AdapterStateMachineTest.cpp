@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "services/ads/SessionFlag.h"
 #include "services/platform/NativeAlert.h"
 #include "tests/services/ads/AdsTestWorld.h"
 #include "ui/Localization.h"
+
+#include <string>
+#include <vector>
 
 namespace ads_test {
 namespace {
@@ -21,10 +21,10 @@ using LoadState = BaseAdsAdapter::AdsLoadState;
 struct RewardedCase {
   const char* name;
   adnet::NetworkOptions network;
-  double askAt;             // seconds after the start
-  double closeAt;           // seconds of video after which the player closes it (-1: at its end)
-  double awayAt = -1;       // seconds of video after which the player leaves the app ...
-  double awayFor = 0;       // ... for this long
+  double askAt;        // seconds after the start
+  double closeAt;      // seconds of video after which the player closes it (-1: at its end)
+  double awayAt = -1;  // seconds of video after which the player leaves the app ...
+  double awayFor = 0;  // ... for this long
   std::vector<bool> answers;
   RewardedResult result;
   int rewardViews;
@@ -40,19 +40,63 @@ adnet::NetworkOptions With(void (*change)(adnet::NetworkOptions&)) {
 TEST(AdapterStateMachine, EveryRewardedRequestEndsInExactlyOneAnswer) {
   const RewardedCase cases[] = {
       {"reward before close", QuickNetwork(), 1, -1, -1, 0, {true}, RewardedResult::Rewarded, 1},
-      {"reward after close", With([](auto& o) { o.rewardOrder = adnet::RewardOrder::RewardAfterClose; }), 1, -1, -1,
-       0, {true}, RewardedResult::Rewarded, 1},
-      {"close without reward", With([](auto& o) { o.rewardOrder = adnet::RewardOrder::CloseWithoutReward; }), 1, -1,
-       -1, 0, {false}, RewardedResult::ClosedEarly, 0},
+      {"reward after close",
+       With([](auto& o) { o.rewardOrder = adnet::RewardOrder::RewardAfterClose; }),
+       1,
+       -1,
+       -1,
+       0,
+       {true},
+       RewardedResult::Rewarded,
+       1},
+      {"close without reward",
+       With([](auto& o) { o.rewardOrder = adnet::RewardOrder::CloseWithoutReward; }),
+       1,
+       -1,
+       -1,
+       0,
+       {false},
+       RewardedResult::ClosedEarly,
+       0},
       {"left early", QuickNetwork(), 1, 1.5, -1, 0, {false}, RewardedResult::ClosedEarly, 0},
-      {"show failure", With([](auto& o) { o.showFailRate = 1; }), 1, -1, -1, 0, {false}, RewardedResult::NotShown, 0,
+      {"show failure",
+       With([](auto& o) { o.showFailRate = 1; }),
+       1,
+       -1,
+       -1,
+       0,
+       {false},
+       RewardedResult::NotShown,
+       0,
        true},
       {"no fill", With([](auto& o) { o.fillRate = 0; }), 1, -1, -1, 0, {false}, RewardedResult::NotShown, 0},
-      {"late fill: asked before it loaded", With([](auto& o) { o.latency = 30; }), 1, -1, -1, 0, {false},
-       RewardedResult::NotShown, 0},
-      {"late fill: asked after", With([](auto& o) { o.latency = 30; }), 31, -1, -1, 0, {true},
-       RewardedResult::Rewarded, 1},
-      {"the app goes away during the video", QuickNetwork(), 1, -1, 2, 20, {true}, RewardedResult::Rewarded, 1},
+      {"late fill: asked before it loaded",
+       With([](auto& o) { o.latency = 30; }),
+       1,
+       -1,
+       -1,
+       0,
+       {false},
+       RewardedResult::NotShown,
+       0},
+      {"late fill: asked after",
+       With([](auto& o) { o.latency = 30; }),
+       31,
+       -1,
+       -1,
+       0,
+       {true},
+       RewardedResult::Rewarded,
+       1},
+      {"the app goes away during the video",
+       QuickNetwork(),
+       1,
+       -1,
+       2,
+       20,
+       {true},
+       RewardedResult::Rewarded,
+       1},
   };
   for (const RewardedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,8 +290,10 @@ TEST(AdapterStateMachine, AFailedBannerIsRetriedWithinEightSecondsAndTheStripFol
 TEST(AdapterStateMachine, TheBannerGoesToTheBottomUnlessItsPositionIsATopOne) {
   using Pelorin::Ads::BannerPosition;
   const std::pair<BannerPosition, adnet::BannerEdge> cases[] = {
-      {BannerPosition::Top, adnet::BannerEdge::Top},       {BannerPosition::TopRight, adnet::BannerEdge::Top},
-      {BannerPosition::Center, adnet::BannerEdge::Bottom}, {BannerPosition::BottomLeft, adnet::BannerEdge::Bottom}};
+      {BannerPosition::Top, adnet::BannerEdge::Top},
+      {BannerPosition::TopRight, adnet::BannerEdge::Top},
+      {BannerPosition::Center, adnet::BannerEdge::Bottom},
+      {BannerPosition::BottomLeft, adnet::BannerEdge::Bottom}};
   for (auto [position, edge] : cases) {
     SCOPED_TRACE(static_cast<int>(position));
     AdsWorld w(With([](auto& o) { o.fillRate = 0; }));

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
-
 #include "services/ads/AdsLoadingOverlay.h"
 #include "services/ads/SessionFlag.h"
 #include "tests/services/ads/AdsTestWorld.h"
 #include "ui/Localization.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace ads_test {
 namespace {
@@ -126,7 +126,7 @@ TEST(AdsManager, TheCountersOfEveryPlacementAddUp) {
   w.PassPacing();
   ASSERT_TRUE(w.WaitForInterstitial());
   std::vector<bool> a;
-  w.ads->ShowInterstitial(w.Record(a), "WinHome", false);  // shown
+  w.ads->ShowInterstitial(w.Record(a), "WinHome", false);   // shown
   w.ads->ShowInterstitial(w.Record(a), "LoseHome", false);  // refused: pacing restarted
   ASSERT_TRUE(w.RunUntil([&] { return w.ads->AdOnScreen().canClose; }));
   w.ads->CloseAdOnScreen();
@@ -139,11 +139,19 @@ TEST(AdsManager, TheCountersOfEveryPlacementAddUp) {
   auto json = nlohmann::ordered_json::parse(w.ads->stats().ToJson());
   ASSERT_EQ(json.size(), 11u) << "one object per placement";
   EXPECT_EQ(json.begin().key(), "StartNewLevel");
-  EXPECT_EQ(json["WinHome"], (nlohmann::ordered_json{{"requested", 1}, {"shown", 1}, {"failed", 0}, {"rewarded_requested", 0},
-                                             {"rewarded_answered", 0}, {"rewarded", 0}}));
+  EXPECT_EQ(json["WinHome"], (nlohmann::ordered_json{{"requested", 1},
+                                                     {"shown", 1},
+                                                     {"failed", 0},
+                                                     {"rewarded_requested", 0},
+                                                     {"rewarded_answered", 0},
+                                                     {"rewarded", 0}}));
   EXPECT_EQ(json["LoseHome"]["failed"], 1);
-  EXPECT_EQ(json["MoreTime"], (nlohmann::ordered_json{{"requested", 1}, {"shown", 1}, {"failed", 0},
-                                              {"rewarded_requested", 1}, {"rewarded_answered", 1}, {"rewarded", 1}}));
+  EXPECT_EQ(json["MoreTime"], (nlohmann::ordered_json{{"requested", 1},
+                                                      {"shown", 1},
+                                                      {"failed", 0},
+                                                      {"rewarded_requested", 1},
+                                                      {"rewarded_answered", 1},
+                                                      {"rewarded", 1}}));
   ASSERT_EQ(w.ads->stats().accepted().size(), 2u);
   EXPECT_EQ(w.ads->stats().accepted()[0].placement, "WinHome");
   // The requests list the screens' tests read.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-
 #include "engine/platform/Settings.h"
 #include "services/ads/AdsSettings.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -65,13 +65,15 @@ TEST(AdsSettings, ABadPieceIsRefusedByNameAndChangesNothing) {
 
 TEST(AdsSettings, TheCommandLineGoesOverTheEnvironmentWhichGoesOverTheFile) {
   std::string error;
-  auto settings = engine::Settings::FromJson(R"({"ads":"fill=0.1,latency=3","ads_app_key":"file-key"})", &error,
-                                             Environment({{"TWINFALL_ADS", "fill=0.2,showfail=0.3"}}));
+  auto settings =
+      engine::Settings::FromJson(R"({"ads":"fill=0.1,latency=3","ads_app_key":"file-key"})", &error,
+                                 Environment({{"TWINFALL_ADS", "fill=0.2,showfail=0.3"}}));
   ASSERT_TRUE(settings);
   auto s = AdsSettings::Resolve(*settings, std::string("showfail=0.4"), &error);
   ASSERT_TRUE(s) << error;
   EXPECT_DOUBLE_EQ(s->network.fillRate, 0.2);
-  EXPECT_DOUBLE_EQ(s->network.latency, adnet::NetworkOptions{}.latency) << "the environment replaces the file's text";
+  EXPECT_DOUBLE_EQ(s->network.latency, adnet::NetworkOptions{}.latency)
+      << "the environment replaces the file's text";
   EXPECT_DOUBLE_EQ(s->network.showFailRate, 0.4);
   EXPECT_EQ(s->MakeConfig()->Platform().AppId, "file-key");
 

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "services/ads/AdsLimiter.h"
@@ -16,6 +11,11 @@
 #include "services/ads/SimulatedAdsAdapter.h"
 #include "services/platform/NoInternetController.h"
 #include "tests/support/HeadlessWorld.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ads_test {
 
@@ -44,13 +44,15 @@ inline adnet::NetworkOptions QuickNetwork() {
 // pauses and resumes of the game, analytics reports and breadcrumbs.
 class AdsWorld {
  public:
-  explicit AdsWorld(adnet::NetworkOptions network = QuickNetwork(), float firstDelay = 0, bool withStrip = true) {
+  explicit AdsWorld(adnet::NetworkOptions network = QuickNetwork(), float firstDelay = 0,
+                    bool withStrip = true) {
     ResetStatics();
     auto config = std::make_shared<Pelorin::Ads::SimulatedAdsAdapterConfig>();
     config->Network = network;
     config->AdsFirstDelayTime = firstDelay;
     AdsManager::DefaultConfig = config;
-    if (withStrip) strip = world.scene().CreateGameObject("NoInternetController")->AddComponent<NoInternetController>();
+    if (withStrip)
+      strip = world.scene().CreateGameObject("NoInternetController")->AddComponent<NoInternetController>();
     ads = world.scene().CreateGameObject("AdsManager")->AddComponent<AdsManager>();
     AdsManager::DefaultConfig = nullptr;
     AdsManager::EventPauseGameOnBackground = [this] { ++pauses; };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "tests/services/ads/AdsTestWorld.h"
+
+#include <vector>
 
 namespace ads_test {
 namespace {
@@ -34,10 +34,13 @@ TEST(FreeRunningNetwork, EveryAdIsAnsweredOnceWhateverFrameItsCallbacksLandIn) {
       ++askedInterstitial;
       w.ads->ShowInterstitial(w.Record(interstitial), "PauseClose", round % 2 == 0);
     }
-    ASSERT_TRUE(w.RunUntil([&] {
-      return static_cast<int>(rewarded.size()) == askedRewarded &&
-             static_cast<int>(interstitial.size()) == askedInterstitial && !w.ads->AdOnScreen().onScreen;
-    }, 600)) << "round " << round;
+    ASSERT_TRUE(w.RunUntil(
+        [&] {
+          return static_cast<int>(rewarded.size()) == askedRewarded &&
+                 static_cast<int>(interstitial.size()) == askedInterstitial && !w.ads->AdOnScreen().onScreen;
+        },
+        600))
+        << "round " << round;
   }
   w.Run(2);
   EXPECT_EQ(static_cast<int>(rewarded.size()), askedRewarded);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "services/ads/network/SimulatedAdNetwork.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "services/ads/network/SimulatedAdNetwork.h"
 
 namespace {
 
@@ -40,9 +40,13 @@ class Recorder final : public adnet::NetworkListener {
   void OnRewardedVideoAdRewarded(const AdInfo&) override { Add("rewarded"); }
   void OnRewardedVideoAdClosed(const AdInfo&) override { Add("closed"); }
   void OnRewardedVideoAdShowFailed(const AdInfo&, const adnet::AdError&) override { Add("show-failed"); }
-  void OnRewardedVideoAvailabilityChanged(bool available) override { Add(available ? "available" : "unavailable"); }
+  void OnRewardedVideoAvailabilityChanged(bool available) override {
+    Add(available ? "available" : "unavailable");
+  }
   void OnInterstitialAdReady() override { Add("i-ready"); }
-  void OnInterstitialAdLoadFailed(const adnet::AdError& e) override { Add("i-load-failed " + std::to_string(e.code)); }
+  void OnInterstitialAdLoadFailed(const adnet::AdError& e) override {
+    Add("i-load-failed " + std::to_string(e.code));
+  }
   void OnInterstitialAdOpened(const AdInfo&) override { Add("i-opened"); }
   void OnInterstitialAdShowSucceeded(const AdInfo&) override { Add("i-show-succeeded"); }
   void OnInterstitialAdShowFailed(const AdInfo&, const adnet::AdError&) override { Add("i-show-failed"); }
@@ -64,8 +68,8 @@ class Recorder final : public adnet::NetworkListener {
 
 // The network driven frame by frame at 60 frames a second, as the game drives it.
 struct Network {
-  explicit Network(NetworkOptions options, std::vector<AdUnit> units = {AdUnit::Interstitial, AdUnit::RewardedVideo,
-                                                                        AdUnit::Banner})
+  explicit Network(NetworkOptions options,
+                   std::vector<AdUnit> units = {AdUnit::Interstitial, AdUnit::RewardedVideo, AdUnit::Banner})
       : net(options), recorder(std::make_shared<Recorder>()) {
     EXPECT_TRUE(net.Init("test-key", units, recorder));
   }
@@ -80,7 +84,8 @@ struct Network {
   double now = 0;
 };
 
-NetworkOptions Options(double fill, double latency, double showFail = 0, RewardOrder order = RewardOrder::Normal) {
+NetworkOptions Options(double fill, double latency, double showFail = 0,
+                       RewardOrder order = RewardOrder::Normal) {
   NetworkOptions o;
   o.fillRate = fill;
   o.latency = latency;

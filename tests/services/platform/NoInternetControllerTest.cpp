@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/platform/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "services/platform/NoInternetController.h"
 #include "tests/support/HeadlessWorld.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST(NoInternetController, TheStripHoldsTheBannerHeightPlusAMarginOnEveryProfile
     auto* n = world.scene().CreateGameObject("NoInternetController")->AddComponent<NoInternetController>();
     world.StepFrames(1);
     const engine::Display& d = world.scene().display();
-    float expected = NoInternetController::StripHeight(d.dpi(), n->IsTablet(), 1920, static_cast<float>(d.height()));
+    float expected =
+        NoInternetController::StripHeight(d.dpi(), n->IsTablet(), 1920, static_cast<float>(d.height()));
     EXPECT_NEAR(n->BannerBackground->rect().height, expected, 0.01f);
     EXPECT_NEAR(n->BannerBackground->worldRect().y, 0, 0.5f) << "at the bottom edge";
     EXPECT_TRUE(n->BannerBackgroundShown());

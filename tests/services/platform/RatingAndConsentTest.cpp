@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include <string>
-#include <vector>
-
 #include "engine/platform/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PrefStore.h"
@@ -12,6 +7,10 @@
 #include "services/platform/ATTController.h"
 #include "services/platform/RatingCotroller.h"
 #include "tests/support/HeadlessWorld.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,7 +54,8 @@ TEST(RatingCotroller, TheLinkComesFromTheSettingsAndOnlySafeOnesAreUsed) {
        "https://play.google.com/store/apps/details?id=com.pelorin.twinfall"},
       {R"({"store_link_template":"https://store.example/{0}?x={0}"})",
        "https://play.google.com/store/apps/details?id=com.pelorin.twinfall"},
-      {R"({"application_id":"x&y=1;rm -rf"})", "https://play.google.com/store/apps/details?id=com.pelorin.twinfall"},
+      {R"({"application_id":"x&y=1;rm -rf"})",
+       "https://play.google.com/store/apps/details?id=com.pelorin.twinfall"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -85,7 +85,8 @@ TEST(ATTController, TheConsentPromptIsAskedOnceAndItsAnswerIsKept) {
     EXPECT_EQ(ATTController::HasConsent(), allow);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowATT"), allow ? 1 : 0);
     auto& events = TrackingManager::I()->recorded();
-    bool notNowSent = std::any_of(events.begin(), events.end(), [](auto& e) { return e.name == "NotNowATTClicked"; });
+    bool notNowSent =
+        std::any_of(events.begin(), events.end(), [](auto& e) { return e.name == "NotNowATTClicked"; });
     EXPECT_EQ(notNowSent, !allow);
     // Asked once: the next start goes straight on.
     ATTController::ShowIfNeeded([&] { ++done; });

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <vector>
-
 #include "core/DragableObject.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/SessionFlag.h"
 #include "services/ads/SimulatedAdsAdapterConfig.h"
 #include "tests/screens/ScreensFixture.h"
+
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
