@@ -95,4 +95,25 @@ TEST_F(AdBreakFlowTest, WithNoInterstitialLoadedThereIsNoAdBreakAndTouchComesBac
   EXPECT_FALSE(gm->DisableTouch());
 }
 
+// The in-window ad does not send the game to the background: a trip away while it shows
+// is the ad's own and brings no return interstitial; the next trip away does.
+TEST_F(AdBreakFlowTest, OnlyATripAwayThatNoAdCausedBringsTheReturnInterstitial) {
+  StartLevel(3, 8);
+  AdsLimiter::TimerForNextInterTime = AdsLimiter::AdInterTime;
+  ASSERT_TRUE(AdsManager::I()->IsInterstitialAvailabie());
+  AdsManager::I()->ShowInterstitial([](bool) {}, "PauseClose", false);
+  world.AdvanceSeconds(0.5);
+  ASSERT_TRUE(AdsManager::I()->AdOnScreen().onScreen);
+  world.loop().SetApplicationPaused(true);
+  world.loop().SetApplicationPaused(false);
+  EXPECT_EQ(Requests("SplashAd"), 0) << "the ad's own trip";
+  world.AdvanceSeconds(4);
+  ASSERT_FALSE(AdsManager::I()->AdOnScreen().onScreen);
+  world.loop().SetApplicationPaused(true);
+  world.loop().SetApplicationPaused(false);
+  EXPECT_EQ(Requests("SplashAd"), 1);
+  world.AdvanceSeconds(1);
+  EXPECT_EQ(AdsManager::I()->stats().Get("SplashAd").failed, 1) << "within the interval of the last one";
+}
+
 }  // namespace
