@@ -10,8 +10,7 @@ bool ConfigureAds(const CommandLine& cl, const engine::Settings& settings, std::
   if (!ads) return false;
   std::string seedError;
   ads->network.seed = static_cast<uint64_t>(cl.Integer("--seed", &seedError).value_or(1));
-  // The journey bot closes its ads itself, like a player.
-  ads->network.autoClose = (cl.Has("--headless") || cl.Has("--autoplay")) && !cl.Has("--journey");
+  ads->network.autoClose = cl.Has("--headless") || cl.Has("--autoplay");
   // A game in the window has no replay to keep: its network runs free, like a vendor's.
   // Headless runs and screenshots stay in lockstep with the frames, so they repeat exactly.
   ads->network.lockstep = cl.Has("--headless") || cl.Has("--screenshot");

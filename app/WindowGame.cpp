@@ -25,6 +25,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateManager.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/TestAdCreative.h"
 #include "services/platform/ATTController.h"
 #ifdef TWINFALL_DEBUG_TOOLS
 #include "engine/debugui/backend/ImGuiOverlay.h"
@@ -77,6 +79,13 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
 
   if (!atScreen.empty())
     options.screenshotWhen = [atScreen] {
+      // The ad layer's test creative is no screen of the state machine: it is named by its kind.
+      if (atScreen == "Interstitial" || atScreen == "RewardedVideo") {
+        Pelorin::Ads::AdsManager* ads = Pelorin::Ads::AdsManager::I();
+        Pelorin::Ads::TestAdCreative* creative = Pelorin::Ads::TestAdCreative::I();
+        return ads && creative && creative->IsShowing() && ads->AdOnScreen().onScreen &&
+               atScreen == Pelorin::Ads::AdsTypeName(ads->AdOnScreen().type);
+      }
       StateManager* states = StateManager::I();
       return states && ScreenWatch::FullyOpenName(*states) == atScreen;
     };

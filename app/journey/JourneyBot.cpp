@@ -19,6 +19,7 @@
 #include "screens/GameState.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "services/ads/AdsManager.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -245,5 +246,8 @@ std::string JourneyBot::SummaryJson() const {
   out["level"] = GameData::GetCurrentLevel() + 1;
   out["coins"] = GameData::GetGem();
   out["boosters"] = Boosters();
+  // What became of every ad the game asked for, per placement.
+  if (Pelorin::Ads::AdsManager* ads = Pelorin::Ads::AdsManager::I())
+    out["ads"] = Json::parse(ads->stats().ToJson());
   return out.dump();
 }

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Settings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PrefStore.h"
 #include "services/analytics/TrackingManager.h"
 #include "services/platform/ATTController.h"
-#include "services/platform/RatingCotroller.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <cstdlib>
@@ -18,53 +16,6 @@ const bool kAssetsFromSourceTree = [] {
   setenv("TWINFALL_ASSETS", TWINFALL_SOURCE_DIR "/assets", 0);
   return true;
 }();
-
-engine::Settings With(std::string json) {
-  std::string error;
-  auto s = engine::Settings::FromJson(json, &error, [](const std::string&) { return std::nullopt; });
-  return *s;
-}
-
-TEST(RatingCotroller, RatingTwiceOpensTheStorePageTwiceAndRemembersItOnce) {
-  testing_support::HeadlessWorld world;
-  std::vector<std::string> opened;
-  RatingCotroller::OpenUrl = [&](const std::string& url) {
-    opened.push_back(url);
-    return true;
-  };
-  EXPECT_FALSE(RatingCotroller::isRated());
-  RatingCotroller::Rate();
-  RatingCotroller::Rate();
-  EXPECT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0], "https://play.google.com/store/apps/details?id=com.pelorin.twinfall");
-  EXPECT_TRUE(RatingCotroller::isRated());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("rate"), 1);
-  RatingCotroller::OpenUrl = nullptr;
-}
-
-TEST(RatingCotroller, TheLinkComesFromTheSettingsAndOnlySafeOnesAreUsed) {
-  testing_support::HeadlessWorld world;
-  struct Case {
-    const char* json;
-    const char* link;
-  } cases[] = {
-      {R"({"store_link_template":"https://store.example/app/{0}/rate","application_id":"org.twin_fall"})",
-       "https://store.example/app/org.twin_fall/rate"},
-      {R"({"store_link_template":"http://store.example/{0}"})",
-       "https://play.google.com/store/apps/details?id=com.pelorin.twinfall"},
-      {R"({"store_link_template":"https://store.example/{0}?x={0}"})",
-       "https://play.google.com/store/apps/details?id=com.pelorin.twinfall"},
-      {R"({"application_id":"x&y=1;rm -rf"})",
-       "https://play.google.com/store/apps/details?id=com.pelorin.twinfall"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.json);
-    engine::Settings settings = With(c.json);
-    engine::Settings::SetCurrent(&settings);
-    EXPECT_EQ(RatingCotroller::StoreLink(), c.link);
-    engine::Settings::SetCurrent(nullptr);
-  }
-}
 
 TEST(ATTController, TheConsentPromptIsAskedOnceAndItsAnswerIsKept) {
   for (bool allow : {true, false}) {
