@@ -24,6 +24,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateSetting.h"
+#include "services/analytics/TrackingConsent.h"
+#include "services/platform/ATTController.h"
 #include "services/platform/OnlineServices.h"
 #include "services/platform/StartupTimer.h"
 #include "ui/Localization.h"
@@ -196,6 +198,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
+  // Attribution and social tracking follow the player's answer on the consent prompt.
+  TrackingConsent::SetSource([] { return ATTController::HasConsent(); });
   OnlineServices online;
   if (!online.Start(*settings, storage.folder->root(), &error))
     engine::Log::Warning("Analytics outbox unavailable; events are kept in memory for this run");

@@ -10,8 +10,8 @@ namespace Pelorin::Ads {
 
 // Where the ad layer reports what happened: the analytics dispatcher (ad views,
 // completions, clicks, refused interstitials, impression revenue) and the crash
-// reporter's breadcrumbs. The analytics side installs the hooks; an empty hook drops
-// the report (a breadcrumb then goes to the log). Main thread only.
+// reporter's breadcrumbs (which go to the log: the game has no crash reporter). A hook,
+// when installed, takes a report instead (tests record them this way). Main thread only.
 class AdsReporting {
  public:
   static inline std::function<void(AdsType)> TrackAdsShow;
