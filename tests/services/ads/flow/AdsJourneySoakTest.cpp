@@ -73,7 +73,9 @@ TEST(AdsJourneySoak, TwentyLevelsWithEveryNetworkEndAndKeepThePacing) {
       EXPECT_GE(a.time - last, Pelorin::Ads::AdsLimiter::AdInterTime - 1e-3) << a.placement;
       last = a.time;
     }
-    if (std::string(ads) != "fill=0") EXPECT_FALSE(accepted.empty());
+    if (std::string(ads) != "fill=0") {
+      EXPECT_FALSE(accepted.empty());
+    }
   }
 }
 
