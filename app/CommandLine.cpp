@@ -10,7 +10,7 @@ const std::set<std::string>& CommandLine::ValueOptions() {
       "--data-dir", "--seed",  "--settings", "--device", "--levels", "--count",  "--level",
       "--screenshot", "--after", "--remote-config", "--from", "--to", "--fails", "--skill",
       "--error-rate", "--taps-per-second", "--frames", "--size", "--msaa", "--lang",
-      "--policy", "--at-screen", "--popup", "--ads"};
+      "--policy", "--at-screen", "--popup", "--ads", "--fps"};
   return options;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/SaveNoticeToast.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Shell.h"
 #include "engine/scene/GameObject.h"
@@ -38,6 +39,20 @@ namespace {
 constexpr double kAtScreenBound = 30 * 60;
 }  // namespace
 
+namespace {
+// The floor tray's colour at the screen's edges, for the bars around a window of an
+// aspect the game is not laid out for.
+constexpr engine::Color kTrayEdgeColour = engine::Color::Hex(0xbbb7c9);
+}  // namespace
+
+bool WindowCanBeShown(const CommandLine& cl, std::string& message) {
+  engine::WindowOptions options;
+  options.screenshotPath = cl.ValueOr("--screenshot", "");
+  if (engine::WindowApp::HasPlaceToShow(options, message)) return true;
+  message += "; --headless plays without a window";
+  return false;
+}
+
 int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   noWindow = false;
   engine::WindowOptions options;
@@ -53,6 +68,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
     error = "--at-screen needs --screenshot FILE";
   }
   if (auto msaa = cl.IntegerIn("--msaa", 0, 16, &error)) options.msaaSamples = static_cast<int>(*msaa);
+  if (auto fps = cl.Value("--fps"); fps && !engine::WindowOptions::ParseFps(*fps, options.maxFps))
+    error = "--fps expects frames per second from 1 to 1000, got '" + *fps + "'";
+  options.barColor = kTrayEdgeColour;
   if (auto size = cl.Value("--size")) {
     size_t x = size->find('x');
     auto w = x == std::string::npos ? std::nullopt : CommandLine::ParseInteger(std::string_view(*size).substr(0, x));
@@ -93,6 +111,10 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   engine::WindowApp app(options);
   if (!app.Open(error)) {
     noWindow = true;
+    if (app.noDisplay()) {
+      std::fprintf(stderr, "twinfall: %s; --headless plays without a window\n", error.c_str());
+      return engine::WindowApp::EXIT_NO_DISPLAY;
+    }
     std::fprintf(stderr, "twinfall: no window: %s\n", error.c_str());
     return app.noGl() ? engine::WindowApp::EXIT_NO_GL : engine::WindowApp::EXIT_ERROR;
   }
@@ -106,7 +128,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
 #endif
   // Screenshots are silent and still: no sound device, no rumble, no browser.
   if (options.screenshotPath.empty()) {
-    scene.GetSystem<engine::AudioEngine>().UseOpenAL();
+    // One line for a machine without sound (the log, when on, has said it already).
+    if (!scene.GetSystem<engine::AudioEngine>().UseOpenAL() && !engine::Log::Enabled())
+      std::fprintf(stderr, "twinfall: no sound device; playing silently\n");
     scene.GetSystem<engine::Haptics>().UseSdl();
     if (!journey) scene.GetSystem<engine::Shell>().UseSdl();
   }

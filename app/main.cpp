@@ -80,6 +80,7 @@ const char* kUsage =
     "  --popup NAME         with --startup: open that popup over the home screen\n"
     "  --hold               hold an object once the pile has settled (for outline pictures)\n"
     "  --size WxH           window size in pixels (default: half the device's)\n"
+    "  --fps N              frames per second at most (default: the display's refresh rate)\n"
     "  --msaa N             multisampling (0 off)\n";
 
 // The player's data folder and preference store, installed for the whole run.
@@ -173,6 +174,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!ModelPacksFound()) return 1;
+#ifdef TWINFALL_HAS_WINDOW
+  if (!cl.Has("--headless") && !WindowCanBeShown(cl, error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 4;  // the window's code for "no display"
+  }
+#endif
   PlayerStorage storage;
   if (!storage.Open(cl.ValueOr("--data-dir", engine::DataFolder::DefaultRoot()), &error)) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
@@ -214,11 +221,10 @@ int main(int argc, char** argv) {
   if (!loadingScreen && !loadRemoteConfig()) return 2;
   if (!cl.Has("--headless")) {
 #ifdef TWINFALL_HAS_WINDOW
+    // Without a window nothing is played: a headless run (which changes the player's
+    // progress) only starts when asked for with --headless.
     bool noWindow = false;
-    int code = RunGameWindow(cl, noWindow);
-    if (!noWindow || cl.Has("--screenshot")) return code;
-    if (loadingScreen && !loadRemoteConfig()) return 2;
-    std::printf("twinfall: no window could be opened; playing the headless demo instead\n");
+    return RunGameWindow(cl, noWindow);
 #else
     std::printf("twinfall: built without a window; playing the headless demo\n");
     if (loadingScreen && !loadRemoteConfig()) return 2;
