@@ -37,6 +37,13 @@ class GameEvents : public MonoSingleton<GameEvents> {
   virtual int StarCount() const { return 0; }
   virtual void SetStarCount(int stars) {}
 
+  // ----- the field
+
+  // Screen pixels, from the top of the screen down, that the HUD's top panels cover (the
+  // level, stars, clock and pause); 0 with no screens. The field's top wall keeps objects
+  // out from under them.
+  virtual float TopHudHeight() const { return 0; }
+
   // ----- popups and input
 
   // A popup is due: "Clear", "TimeUp", "StarMultiple", "NewPackProgress" …
