@@ -37,9 +37,6 @@
 namespace {
 // The default bound on simulated time for a picture taken at a screen.
 constexpr double kAtScreenBound = 30 * 60;
-}  // namespace
-
-namespace {
 // The floor tray's colour at the screen's edges, for the bars around a window of an
 // aspect the game is not laid out for.
 constexpr engine::Color kTrayEdgeColour = engine::Color::Hex(0xbbb7c9);
