@@ -78,8 +78,12 @@ StateGame* StateGame::instance() {
 
 // ------------------------------------------------------------------ start and frame
 
-void StateGame::Start() {
-  if (!CameraMain) CameraMain = engine::Camera::main();
+// The top bar's panels slide out and back to the places the layout gave them. Taken once,
+// before the first entry: when the game screen is the first one (a designer's --level
+// shortcut) the state machine enters it before this screen's Start.
+void StateGame::RememberPanelAnchors() {
+  if (panelAnchorsRemembered_) return;
+  panelAnchorsRemembered_ = true;
   if (TransformTimeProgress) {
     TransformTimeProgressAnchorMin = TransformTimeProgress->anchorMin();
     TransformTimeProgressAnchorMax = TransformTimeProgress->anchorMax();
@@ -96,6 +100,11 @@ void StateGame::Start() {
     TransformButtonPauseAnchorMin = TRButton->anchorMin();
     TransformButtonPauseAnchorMax = TRButton->anchorMax();
   }
+}
+
+void StateGame::Start() {
+  if (!CameraMain) CameraMain = engine::Camera::main();
+  RememberPanelAnchors();
   PlaceByMarkers();
   if (BoosterCanvasGroup) {
     BoosterCanvasGroup->alpha = 0;
@@ -200,6 +209,7 @@ void StateGame::SyncTutorial() {
 // ------------------------------------------------------------------ entry and exit
 
 void StateGame::OnEnter(bool) {
+  RememberPanelAnchors();
   if (BoosterCanvasGroup) {
     engine::CanvasGroup* group = BoosterCanvasGroup.get();
     engine::DOKill(*group);

@@ -84,11 +84,13 @@ class StateGame : public GameState {
   engine::Vec2 TransformPanelStarAnchorMin, TransformPanelStarAnchorMax;
   engine::Vec2 TransformPanelLevelAnchorMin, TransformPanelLevelAnchorMax;
   engine::Vec2 TransformButtonPauseAnchorMin, TransformButtonPauseAnchorMax;
+  bool panelAnchorsRemembered_ = false;
 
   int StarCount = 0;
   bool isPreventFastHint = false;
 
   void Start() override;
+  void RememberPanelAnchors();
   void LateUpdate() override;
 
   void OnEnter(bool isAnim) override;

@@ -258,3 +258,41 @@ TEST(HudLayout, TheHudAndThePauseWindowFitEveryDeviceWithoutOverlapping) {
 
 }  // namespace
 }  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// A designer's --level shortcut makes the game screen the first one, entered before the
+// screen's own start: its top bar must still slide in to the places the layout gave.
+TEST(HudFirstScreen, TheTopBarSitsInPlaceWhenTheGameScreenComesFirst) {
+  testing_support::HeadlessWorld world;
+  Pelorin::Ads::AdsLimiter::ResetToDefaults();
+  ResetSessionStatics();
+  BuildGameScene(world.scene());
+  StateManager::I()->firstStateName = "Game";
+  world.StepFrames(2);
+  GameData::SetCurrentLevel(4);
+  GameManager::I()->StartNewLevel(false);
+  world.AdvanceSeconds(3);
+  StateGame* game = StateGame::I();
+  const auto& d = world.scene().display();
+  std::vector<engine::Rect> panels;
+  for (engine::RectTransform* r : {game->RtPanelLevel.get(), game->RtPanelStar.get(),
+                                   game->TransformTimeProgress.get(), game->TRButton.get()})
+    panels.push_back(r->worldRect());
+  for (size_t i = 0; i < panels.size(); ++i) {
+    const engine::Rect& p = panels[i];
+    EXPECT_GE(p.x, 0) << i;
+    EXPECT_LE(p.xMax(), d.width()) << i;
+    EXPECT_LE(p.yMax(), d.height()) << i;
+    EXPECT_GT(p.y, d.height() * 0.85f) << i << ": in the top bar";
+    for (size_t j = i + 1; j < panels.size(); ++j) {
+      bool apart = p.xMax() <= panels[j].x || panels[j].xMax() <= p.x || p.yMax() <= panels[j].y ||
+                   panels[j].yMax() <= p.y;
+      EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace screens_test
