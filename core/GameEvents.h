@@ -43,6 +43,9 @@ class GameEvents : public MonoSingleton<GameEvents> {
   // level, stars, clock and pause); 0 with no screens. The field's top wall keeps objects
   // out from under them.
   virtual float TopHudHeight() const { return 0; }
+  // Screen pixels, from the bottom of the screen up, that a strip across the bottom covers
+  // (the banner's); 0 when there is none. The bottom wall keeps objects above it.
+  virtual float BottomHudHeight() const { return 0; }
 
   // ----- popups and input
 

@@ -55,8 +55,17 @@ void WallManager::Measure() {
 
 void WallManager::MeasureHud() {
   hudTopLimit_ = 1e30f;
+  hudBotLimit_ = -1e30f;
   GameEvents* events = GameEvents::I();
   engine::Camera* cam = engine::Camera::main();
+  if (float strip = events ? events->BottomHudHeight() : 0; cam && strip > 0) {
+    // Where the strip's top edge meets the floor; the wall's face leans from there to the camera.
+    constexpr float kStripSlack = 0.15f;
+    Vec3 eye = cam->transform().position();
+    float edge = cam->ScreenToWorldPoint({scene().display().width() * 0.5f, strip, eye.y}).z + kStripSlack;
+    float lean = std::atan2(eye.z - edge, eye.y);
+    hudBotLimit_ = edge - WALL_HALF_THICKNESS / std::cos(lean);
+  }
   float hud = events ? events->TopHudHeight() : 0;
   if (!cam || hud <= 0) return;
   const auto& display = scene().display();
@@ -86,7 +95,7 @@ bool WallManager::HasNotch() const {
 
 float WallManager::BotLimit() const {
   if (isCheatMode) return bottomOffset;
-  return RatioScale() * 1.4f - _screenBounds.z;
+  return std::max(RatioScale() * 1.4f - _screenBounds.z, hudBotLimit_);
 }
 
 float WallManager::TopLimit() const {
@@ -112,7 +121,13 @@ void WallManager::UpdateBoundsObject() {
     t->SetPosition({0, 0, TopLimit()});
     t->SetRotation(Quat::AngleAxis(-LeanTowardsCamera(TopLimit() - eye.z), {1, 0, 0}));
   }
-  if (auto* t = BotBoundary.get()) t->SetPosition({0, 0, BotLimit()});
+  if (auto* t = BotBoundary.get()) {
+    t->SetPosition({0, 0, BotLimit()});
+    // Above a banner strip the bottom wall leans like the others, so that a tall object
+    // against it stays in sight.
+    bool strip = !isCheatMode && hudBotLimit_ > RatioScale() * 1.4f - _screenBounds.z;
+    t->SetRotation(strip ? Quat::AngleAxis(LeanTowardsCamera(eye.z - BotLimit()), {1, 0, 0}) : Quat::Identity());
+  }
   if (auto* t = LeftBoundary.get()) {
     t->SetPosition({LeftLimit(), 0, 0});
     t->SetRotation(Quat::AngleAxis(-LeanTowardsCamera(eye.x - LeftLimit()), {0, 0, 1}));

@@ -56,6 +56,7 @@ class WallManager : public MonoSingleton<WallManager> {
   engine::Vec3 _screenBounds;
   // The top wall's centre that keeps the pile under the HUD (infinity: no HUD).
   float hudTopLimit_ = 1e30f;
+  float hudBotLimit_ = -1e30f;
   int measuredWidth_ = 0, measuredHeight_ = 0;
   engine::Vec3 _screenBoundsSafeArea;
   bool measured_ = false;

@@ -29,6 +29,11 @@ float ScreenEvents::TopHudHeight() const {
   return std::max(0.0f, static_cast<float>(scene().display().height()) - lowest);
 }
 
+float ScreenEvents::BottomHudHeight() const {
+  StateGame* game = StateGame::I();
+  return game ? std::max(0.0f, game->BannerStripTop()) : 0;
+}
+
 void ScreenEvents::OnComboIncrease() {
   if (ComboBar* bar = ComboBar::I()) bar->IncreaseCombo();
 }

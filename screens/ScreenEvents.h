@@ -17,6 +17,7 @@ class ScreenEvents : public GameEvents {
   int StarCount() const override;
   void SetStarCount(int stars) override;
   float TopHudHeight() const override;
+  float BottomHudHeight() const override;
 
   void ShowPopup(const std::string& name) override;
   void EnableShield() override;

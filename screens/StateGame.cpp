@@ -27,6 +27,7 @@
 #include "screens/LightEffectNoLoop.h"
 #include "screens/StateManager.h"
 #include "screens/StateShopBooster.h"
+#include "services/platform/NoInternetController.h"
 #include "ui/AudioSystem.h"
 #include "ui/CustomBaseButton.h"
 #include "ui/ExtensionMethods.h"
@@ -125,6 +126,13 @@ void StateGame::PlaceByMarkers() {
   auto of = [](engine::Component* c) { return c ? &c->transform() : nullptr; };
   if (worldTransformBooster) {
     float y = cam->WorldToScreenPoint(worldTransformBooster->transform().position()).y;
+    // The booster row stands clear of the banner strip at the bottom of the screen.
+    placedOverStrip_ = BannerStripTop();
+    if (placedOverStrip_ > 0 && ButtonHint) {
+      constexpr float kGap = 6;
+      auto* rect = ButtonHint->gameObject().GetComponent<engine::RectTransform>();
+      if (rect) y = std::max(y, placedOverStrip_ + rect->worldRect().height / 2 + kGap);
+    }
     moveTo(of(ButtonHint.get()), y);
     moveTo(of(ButtonFreeze.get()), y);
     for (GameObject* glow : {HintGlow.get(), FreezeGlow.get()})  // the tutorial glows behind them
@@ -135,7 +143,14 @@ void StateGame::PlaceByMarkers() {
            cam->WorldToScreenPoint(worldTransformComboBar->transform().position()).y);
 }
 
+float StateGame::BannerStripTop() const {
+  NoInternetController* banner = NoInternetController::I();
+  if (!banner || !banner->BannerBackgroundShown() || !banner->BannerBackground) return 0;
+  return banner->BannerBackground->worldRect().yMax();
+}
+
 void StateGame::LateUpdate() {
+  if (BannerStripTop() != placedOverStrip_) PlaceByMarkers();
   SyncClock();
   SyncTutorial();
 }

@@ -122,6 +122,8 @@ class StateGame : public GameState {
   void AddStarOnClear();
   // The extra-time pre-booster flies to the clock and adds 60 s.
   void OnUsePreboosterTime();
+  // Screen y of the banner strip's top edge, 0 while no strip is shown.
+  float BannerStripTop() const;
 
   // Stars in the air (for tests and the debug overlay).
   int flyingStars() const { return flyingStars_; }
@@ -129,6 +131,7 @@ class StateGame : public GameState {
  private:
   engine::Routine IAddStar(bool fromMatching);
   void PlaceByMarkers();
+
   void LandStar(engine::GameObject* star);
   void SyncClock();
   void SyncTutorial();
@@ -136,4 +139,5 @@ class StateGame : public GameState {
   bool ClockPanelResting() const;
 
   int flyingStars_ = 0;
+  float placedOverStrip_ = 0;
 };

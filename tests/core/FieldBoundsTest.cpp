@@ -55,7 +55,9 @@ TEST_P(FieldBoundsTest, AtRestNoObjectIsCutByTheSidesOrUnderTheTopPanels) {
   const Screen& s = GetParam();
   const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
   const float hud = GameEvents::I()->TopHudHeight();
-  if (s.screens) EXPECT_GT(hud, 0.08f * h) << "the level, star, clock and pause panels";
+  if (s.screens) {
+    EXPECT_GT(hud, 0.08f * h) << "the level, star, clock and pause panels";
+  }
   const float hudRow = h - hud;
   engine::Camera* cam = engine::Camera::main();
   auto& live = GameLogicController::I()->DragableObjects();
@@ -82,8 +84,10 @@ TEST_P(FieldBoundsTest, AtRestNoObjectIsCutByTheSidesOrUnderTheTopPanels) {
   EXPECT_EQ(under, 0) << "objects reaching under the top panels (lowest at " << hudRow << ", highest object "
                       << highest << ")";
   EXPECT_EQ(outside, 0);
-  if (!s.screens) EXPECT_LT(WallManager::I()->TopLimit(), WallManager::I()->ScreenBounds().z - 1)
-      << "a tall HUD brings the top wall down";
+  if (!s.screens) {
+    EXPECT_LT(WallManager::I()->TopLimit(), WallManager::I()->ScreenBounds().z - 1)
+        << "a tall HUD brings the top wall down";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FieldBoundsTest,

@@ -11,6 +11,10 @@
 #include "screens/NavigationButton.h"
 #include "screens/NavigationButtonManager.h"
 #include "screens/StateShopBooster.h"
+#include "core/DragableObject.h"
+#include "core/WallManager.h"
+#include "engine/render/Camera.h"
+#include "services/platform/NoInternetController.h"
 #include "tests/screens/ScreensFixture.h"
 #include "ui/CustomBaseButton.h"
 
@@ -291,6 +295,36 @@ TEST(HudFirstScreen, TheTopBarSitsInPlaceWhenTheGameScreenComesFirst) {
                    panels[j].yMax() <= p.y;
       EXPECT_TRUE(apart) << i << " and " << j << " overlap";
     }
+  }
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// With the banner strip across the bottom, the booster row stands above it and the field
+// ends above it: no button and no object lies under the banner.
+TEST(BannerStrip, TheBoosterRowAndTheFieldStayAboveIt) {
+  for (const char* device : {"phone", "notch", "tablet"}) {
+    SCOPED_TRACE(device);
+    ScreensWorld w(device);
+    NoInternetController* banner = NoInternetController::I();
+    ASSERT_NE(banner, nullptr);
+    banner->ShowBannerBackgroud();
+    w.world.StepFrames(1);
+    float stripTop = w.game->BannerStripTop();
+    ASSERT_GT(stripTop, 0);
+    w.StartLevel(9, 20);
+    for (const char* button : {"ButtonHint", "ButtonFreeze"})
+      EXPECT_GE(ScreenRectOf(Child(w.Screen("Game"), button)).y, stripTop) << button;
+    engine::Camera* cam = engine::Camera::main();
+    // The wall is a thick box centred on the limit; its inner face lines the field.
+    float face = WallManager::I()->BotLimit() + WallManager::WALL_HALF_THICKNESS;
+    EXPECT_GT(cam->WorldToScreenPoint({0, 0, face}).y, stripTop) << "the field ends above the strip";
+    for (DragableObject* d : w.logic()->DragableObjects())
+      EXPECT_GT(cam->WorldToScreenPoint(d->transform().position()).y, stripTop);
   }
 }
 

@@ -46,8 +46,9 @@ TEST(FrameSignature, ChangesWithWhatIsSeenAndOnlyWithIt) {
     c.apply();
     s.Frame();
     EXPECT_EQ(FrameSignature::Of(s.plan()) != before, c.newPicture) << c.change;
-    if (std::string(c.change).find("panel") != std::string::npos)
+    if (std::string(c.change).find("panel") != std::string::npos) {
       EXPECT_EQ(FrameSignature::Scene3D(s.plan()), before3d) << c.change << ": the 3D scene looks the same";
+    }
   }
   s.render().RemoveOverlay(&panel);
 }
