@@ -29,7 +29,8 @@ bool BalanceCollector::AddLine(const std::string& line, const std::string& where
   std::string error;
   auto r = BalanceResult::FromJsonLine(text, &error);
   if (!r) {
-    Note(where + ": " + error);
+    constexpr size_t kShown = 80;
+    Note(where + ": " + error + ": " + (text.size() > kShown ? text.substr(0, kShown) + "..." : text));
     return false;
   }
   Add(*r);
