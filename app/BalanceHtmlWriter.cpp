@@ -380,8 +380,9 @@ std::vector<ChartData> Arrange(const std::vector<BalanceRow>& rows, Frame* frame
   }
   frame->levels.assign(levels.begin(), levels.end());
   frame->series.assign(series.begin(), series.end());
-  frame->maxTime = NiceCeiling(frame->maxTime);
-  frame->maxPairs = NiceCeiling(frame->maxPairs);
+  // Four grid steps of a round size.
+  frame->maxTime = 4 * NiceCeiling(frame->maxTime / 4);
+  frame->maxPairs = 4 * NiceCeiling(frame->maxPairs / 4);
   return data;
 }
 
