@@ -5,6 +5,7 @@
 #include "core/ClockController.h"
 #include "data/FirebaseRemoteConfigMgr.h"
 #include "data/RemoteConfigSource.h"
+#include "engine/assets/AssetPaths.h"
 #include "engine/platform/Display.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
@@ -89,6 +90,16 @@ bool LoadUnitConfig(const std::string& file, std::string* error) {
   return true;
 }
 
+// Without the model packs the level spawns nothing and the bot "fails" every level: a
+// unit on a machine without the game's assets must say so rather than give such a result.
+bool HaveModelPacks(std::string* error) {
+  fs::path packs = engine::AssetPaths::Discover().Root() / "Packs";
+  std::error_code ec;
+  if (fs::is_directory(packs, ec) && !fs::is_empty(packs, ec) && !ec) return true;
+  *error = "no model packs in " + packs.string() + " (set " + engine::AssetPaths::ENV_VARIABLE + ")";
+  return false;
+}
+
 }  // namespace
 
 std::optional<BalanceUnit> ParseBalanceUnit(const CommandLine& cl, std::string* error) {
@@ -118,6 +129,7 @@ std::optional<BalanceUnit> ParseBalanceUnit(const CommandLine& cl, std::string* 
 
 BalanceResult PlayBalanceUnit(const BalanceUnit& unit) {
   std::string error;
+  if (!HaveModelPacks(&error)) return BalanceResult::Failed(unit, error);
   UnitDataFolder data;
   if (!data.Install(&error)) return BalanceResult::Failed(unit, error);
   if (!LoadUnitConfig(unit.remoteConfig, &error)) return BalanceResult::Failed(unit, error);

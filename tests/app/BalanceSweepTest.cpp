@@ -150,3 +150,19 @@ TEST(BalanceSweep, InterruptKeepsWhatFinishedAndStillWritesTheReport) {
   EXPECT_NE(ReadFile(out + "/balance.html").find("Stopped early"), std::string::npos);
   EXPECT_NE(r.err.find("stopped at"), std::string::npos) << r.err;
 }
+
+// Without the model packs a level spawns nothing: the unit must fail, not report a time-up.
+TEST(BalanceSweep, AUnitWithoutTheGameAssetsFails) {
+  testing_support::TempDir dir;
+  auto r = RunProgram({"/usr/bin/env", "TWINFALL_ASSETS=" + dir.path(), balance_test::TwinfallPath(), "balance",
+                       "--unit", "--level", "3", "--skill", "3", "--seed", "1"},
+                      dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  std::string error;
+  auto result = BalanceResult::FromJsonLine(lines[0], &error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_TRUE(result->failed());
+  EXPECT_NE(result->error.find("model packs"), std::string::npos) << result->error;
+}
