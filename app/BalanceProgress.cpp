@@ -27,7 +27,7 @@ double BalanceProgress::Elapsed() const {
   return std::chrono::duration<double>(Clock::now() - start_).count();
 }
 
-std::string BalanceProgress::Text(int done, int total, int failed, double elapsedSeconds) {
+std::string BalanceProgress::Text(int done, int total, int failed, double elapsedSeconds, bool withTimeLeft) {
   std::string text = std::to_string(done) + "/" + std::to_string(total) + " units";
   if (failed > 0) text += ", " + std::to_string(failed) + " failed";
   if (done == 0 || elapsedSeconds <= 0) return text + ", estimating";
@@ -35,7 +35,7 @@ std::string BalanceProgress::Text(int done, int total, int failed, double elapse
   char rate[48];
   std::snprintf(rate, sizeof rate, ", %.1f units/min", perSecond * 60);
   text += rate;
-  if (done < total) text += ", about " + Duration((total - done) / perSecond) + " left";
+  if (done < total && withTimeLeft) text += ", about " + Duration((total - done) / perSecond) + " left";
   return text;
 }
 
@@ -58,7 +58,7 @@ void BalanceProgress::Update(int done, int failed) {
 }
 
 void BalanceProgress::Finish(int done, int failed, bool interrupted) {
-  std::string text = Text(done, total_, failed, Elapsed());
+  std::string text = Text(done, total_, failed, Elapsed(), !interrupted);
   std::string took = " in " + Duration(Elapsed());
   if (terminal_) std::fprintf(out_, "\r\033[K");
   std::fprintf(out_, "balance: %s%s%s\n", interrupted ? "stopped at " : "", text.c_str(), took.c_str());

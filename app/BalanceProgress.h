@@ -15,7 +15,7 @@ class BalanceProgress {
   void Finish(int done, int failed, bool interrupted);
 
   // The text of one report: "37/180 units, 2 failed, 12.3 units/min, about 4m05s left".
-  static std::string Text(int done, int total, int failed, double elapsedSeconds);
+  static std::string Text(int done, int total, int failed, double elapsedSeconds, bool withTimeLeft = true);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -93,15 +93,15 @@ TEST(BalanceSweep, TinySweepGivesItsCsvColumnsTheSameThroughAPlan) {
 
 TEST(BalanceSweep, RunnerReportsChildrenThatFailAndLevelsThatNeverEnd) {
   testing_support::TempDir dir;
-  // Level 3 with 3 pairs and a clock of a day, and a bot far too slow to finish it.
+  // Level 3 with one pair and a clock of a day, and a bot far too slow to finish it.
   std::string slow = dir.path() + "/slow.json";
-  std::ofstream(slow) << R"({"CustomLevel": "{\"level\":{\"3\":{\"count\":[3],\"time\":[86400]}}}"})";
+  std::ofstream(slow) << R"({"CustomLevel": "{\"level\":{\"3\":{\"count\":[1],\"time\":[86400]}}}"})";
   std::vector<BalanceUnit> units(3);
   units[0].level = 1;
   units[1].level = 2;
   units[1].remoteConfig = dir.path() + "/missing.json";
   units[2].level = 3;
-  units[2].skill = 0.003;
+  units[2].skill = 0.0005;
   units[2].remoteConfig = slow;
 
   BalanceRunner::Options options;
