@@ -7,15 +7,19 @@
 #include "app/BalanceRunner.h"
 #include "app/BalanceUnitCommand.h"
 #include "app/CommandLine.h"
+#include "core/LevelHelper.h"
 #include "data/RemoteConfigSource.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -92,6 +96,29 @@ int RunCollect(const CommandLine& cl) {
   return WriteReport(results, *out, notes);
 }
 
+// The order children start in: the longest units first (most pairs for the slowest bot),
+// so that the sweep does not end with one big level running alone. Reports stay in
+// sweep order whatever order the units ran in.
+std::vector<BalanceUnit> LongestFirst(std::vector<BalanceUnit> units) {
+  std::map<std::pair<std::string, int>, int> pairs;
+  std::string error;
+  std::optional<std::string> loaded;
+  for (const auto& u : units) {
+    auto key = std::make_pair(u.remoteConfig, u.level);
+    if (pairs.count(key)) continue;
+    if (loaded != u.remoteConfig) {
+      if (!LoadBalanceConfig(u.remoteConfig, &error)) return units;
+      loaded = u.remoteConfig;
+    }
+    pairs[key] = u.level > 1 ? LevelHelper::GetObjectCountByLevel(u.level - 1) : 0;
+  }
+  LoadBalanceConfig("", &error);
+  auto cost = [&](const BalanceUnit& u) { return pairs[{u.remoteConfig, u.level}] / u.skill; };
+  std::stable_sort(units.begin(), units.end(),
+                   [&](const BalanceUnit& a, const BalanceUnit& b) { return cost(a) > cost(b); });
+  return units;
+}
+
 int RunSweep(const CommandLine& cl, const std::vector<BalanceUnit>& units) {
   auto out = cl.Value("--out");
   if (!out) return Fail(std::string("--out DIR is needed\n") + kUsage, 2);
@@ -109,7 +136,7 @@ int RunSweep(const CommandLine& cl, const std::vector<BalanceUnit>& units) {
   options.progressIsTerminal = isatty(STDERR_FILENO) == 1;
   BalanceRunner runner(options);
   BalanceCollector results;
-  auto summary = runner.Run(units, [&](const BalanceResult& r) {
+  auto summary = runner.Run(LongestFirst(units), [&](const BalanceResult& r) {
     lines << r.ToJsonLine() << '\n' << std::flush;
     results.Add(r);
   });

@@ -161,7 +161,9 @@ std::optional<std::string> BalancePlanner::PlanLine(const std::string& executabl
   }
   std::string failed = BalanceResult::Failed(unit, "the unit ended with an error").ToJsonLine();
   if (HasControlChar(failed)) return std::nullopt;
-  return line + " || printf '%s\\n' " + ShellQuote(failed);
+  // Status 1: the unit printed its own "failed" line. Anything else (a crash, no such
+  // program) printed nothing, so the plan prints one in its place.
+  return line + " || [ $? -eq 1 ] || printf '%s\\n' " + ShellQuote(failed);
 }
 
 bool BalancePlanner::WritePlan(const std::string& path, const std::string& executable,

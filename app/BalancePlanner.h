@@ -38,7 +38,7 @@ class BalancePlanner {
   // they are, anything else goes in single quotes.
   static std::string ShellQuote(const std::string& word);
   // The unit as one line of shell: the executable with the unit's arguments, and a
-  // "failed" result line printed in its place when it ends in an error. Arguments with
+  // "failed" result line printed in its place when it ends without printing one. Arguments with
   // a line break or another control character cannot be one line: none then.
   static std::optional<std::string> PlanLine(const std::string& executable, const BalanceUnit& unit);
   static bool WritePlan(const std::string& path, const std::string& executable,

@@ -68,10 +68,19 @@ class UnitDataFolder {
   std::unique_ptr<engine::PrefStore> prefs_;
 };
 
-// The unit's configuration: the named document, or the built-in values as a game that
-// cannot reach its server has them. Settings and servers are never consulted, so a unit
-// plays the same on every machine.
-bool LoadUnitConfig(const std::string& file, std::string* error) {
+// Without the model packs the level spawns nothing and the bot "fails" every level: a
+// unit on a machine without the game's assets must say so rather than give such a result.
+bool HaveModelPacks(std::string* error) {
+  fs::path packs = engine::AssetPaths::Discover().Root() / "Packs";
+  std::error_code ec;
+  if (fs::is_directory(packs, ec) && !fs::is_empty(packs, ec) && !ec) return true;
+  *error = "no model packs in " + packs.string() + " (set " + engine::AssetPaths::ENV_VARIABLE + ")";
+  return false;
+}
+
+}  // namespace
+
+bool LoadBalanceConfig(const std::string& file, std::string* error) {
   Mgr::ResetToBuiltInDefaults();
   RemoteConfigSource::Options options;
   options.localFile = file;
@@ -89,18 +98,6 @@ bool LoadUnitConfig(const std::string& file, std::string* error) {
   Mgr::SetSource(nullptr);
   return true;
 }
-
-// Without the model packs the level spawns nothing and the bot "fails" every level: a
-// unit on a machine without the game's assets must say so rather than give such a result.
-bool HaveModelPacks(std::string* error) {
-  fs::path packs = engine::AssetPaths::Discover().Root() / "Packs";
-  std::error_code ec;
-  if (fs::is_directory(packs, ec) && !fs::is_empty(packs, ec) && !ec) return true;
-  *error = "no model packs in " + packs.string() + " (set " + engine::AssetPaths::ENV_VARIABLE + ")";
-  return false;
-}
-
-}  // namespace
 
 std::optional<BalanceUnit> ParseBalanceUnit(const CommandLine& cl, std::string* error) {
   BalanceUnit unit;
@@ -132,7 +129,7 @@ BalanceResult PlayBalanceUnit(const BalanceUnit& unit) {
   if (!HaveModelPacks(&error)) return BalanceResult::Failed(unit, error);
   UnitDataFolder data;
   if (!data.Install(&error)) return BalanceResult::Failed(unit, error);
-  if (!LoadUnitConfig(unit.remoteConfig, &error)) return BalanceResult::Failed(unit, error);
+  if (!LoadBalanceConfig(unit.remoteConfig, &error)) return BalanceResult::Failed(unit, error);
 
   AutoplayOptions o;
   o.seed = unit.seed;

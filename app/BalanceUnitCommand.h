@@ -17,6 +17,11 @@ int RunBalanceUnit(const CommandLine& cl);
 // The unit a `--unit` command line names; none (and `error`) when it is wrong.
 std::optional<BalanceUnit> ParseBalanceUnit(const CommandLine& cl, std::string* error);
 
+// Puts the remote parameters of a sweep's configuration in place: the named document, or
+// the built-in values as a game that cannot reach its server has them. Settings and
+// servers are never consulted, so a unit plays the same on every machine.
+bool LoadBalanceConfig(const std::string& file, std::string* error);
+
 // Plays the unit in this process: a fresh temporary data folder, the unit's remote
 // configuration (or the built-in values: never a server), one level with the bot.
 BalanceResult PlayBalanceUnit(const BalanceUnit& unit);

@@ -130,17 +130,25 @@ TEST(BalancePlanner, PlanLineRunsTheUnitWithAnAwkwardPath) {
   EXPECT_EQ(result->result, "cleared");
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/pwned"));
 
-  // A unit that ends in an error still gives its line: the plan's own "failed" line.
-  unit.remoteConfig = sub + "/missing.json";
-  line = BalancePlanner::PlanLine(TwinfallPath(), unit);
-  r = RunProgram({"/bin/sh", "-c", *line}, dir.path());
-  lines = Lines(r.out);
-  ASSERT_FALSE(lines.empty());
-  for (const auto& l : lines) {
-    result = BalanceResult::FromJsonLine(l, &error);
-    ASSERT_TRUE(result) << error << ": " << l;
+  // A unit that fails gives one "failed" line: its own, or the plan's when it printed none.
+  struct Case {
+    std::string executable, config, error;
+  };
+  const std::vector<Case> cases = {
+      {TwinfallPath(), sub + "/missing.json", "missing.json"},
+      {dir.path() + "/no such program", config, "the unit ended with an error"},
+  };
+  for (const auto& c : cases) {
+    unit.remoteConfig = c.config;
+    line = BalancePlanner::PlanLine(c.executable, unit);
+    r = RunProgram({"/bin/sh", "-c", *line}, dir.path());
+    lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    result = BalanceResult::FromJsonLine(lines[0], &error);
+    ASSERT_TRUE(result) << error << ": " << lines[0];
     EXPECT_EQ(result->unit, unit);
     EXPECT_TRUE(result->failed());
+    EXPECT_NE(result->error.find(c.error), std::string::npos) << result->error;
   }
 
   // A line break cannot be written into a one-line command.

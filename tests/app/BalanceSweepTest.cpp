@@ -133,8 +133,8 @@ TEST(BalanceSweep, RunnerReportsChildrenThatFailAndLevelsThatNeverEnd) {
 TEST(BalanceSweep, InterruptKeepsWhatFinishedAndStillWritesTheReport) {
   testing_support::TempDir dir;
   std::string out = dir.path() + "/out";
-  pid_t pid = balance_test::Start({balance_test::TwinfallPath(), "balance", "--levels", "1-40", "--seeds", "1",
-                                   "--skills", "3", "--jobs", "1", "--out", out},
+  pid_t pid = balance_test::Start({balance_test::TwinfallPath(), "balance", "--levels", "2-5", "--seeds", "10",
+                                   "--skills", "6", "--jobs", "1", "--out", out},
                                   dir.path());
   ASSERT_GT(pid, 0);
   // Wait for the first result, then stop the sweep as Ctrl-C would.
