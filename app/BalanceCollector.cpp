@@ -44,8 +44,8 @@ void BalanceCollector::Add(const BalanceResult& result) {
   BalanceResult& kept = it->second;
   if (kept.unit.remoteConfig != result.unit.remoteConfig)
     Note("level " + std::to_string(result.unit.level) + " of " + result.unit.config +
-                        " has results of two documents: '" + kept.unit.remoteConfig + "' and '" +
-                        result.unit.remoteConfig + "'; the first is kept");
+         " has results of two documents: '" + kept.unit.remoteConfig + "' and '" + result.unit.remoteConfig +
+         "'; the first is kept");
   if (kept.failed() && !result.failed()) kept = result;
 }
 

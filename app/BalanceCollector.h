@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/BalanceResult.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "app/BalanceResult.h"
 
 // One row of the balance report: how one level went for one skill under one configuration.
 struct BalanceRow {
@@ -19,10 +19,10 @@ struct BalanceRow {
   int timeUps = 0;
   int stuck = 0;
   int failed = 0;
-  std::optional<double> clearRate;          // cleared / runs
-  std::optional<double> timeLeftMedian;     // share of the level time; a failed try counts 0
+  std::optional<double> clearRate;       // cleared / runs
+  std::optional<double> timeLeftMedian;  // share of the level time; a failed try counts 0
   std::optional<double> timeLeftP10;
-  std::optional<double> starsMean;          // over the clears
+  std::optional<double> starsMean;  // over the clears
   int pairs = 0;
   double levelTime = 0;
 };

@@ -68,9 +68,11 @@ bool PrepareOut(const std::string& dir, std::string* error) {
   return true;
 }
 
-int WriteReport(const BalanceCollector& results, const std::string& dir, const std::vector<std::string>& notes) {
+int WriteReport(const BalanceCollector& results, const std::string& dir,
+                const std::vector<std::string>& notes) {
   std::string error;
-  std::string csv = (fs::path(dir) / "balance.csv").string(), html = (fs::path(dir) / "balance.html").string();
+  std::string csv = (fs::path(dir) / "balance.csv").string(),
+              html = (fs::path(dir) / "balance.html").string();
   if (!BalanceCsvWriter::Write(csv, results.Rows(), &error) ||
       !BalanceHtmlWriter::Write(html, results, notes, &error))
     return Fail(error, 1);
@@ -84,7 +86,8 @@ int WriteReport(const BalanceCollector& results, const std::string& dir, const s
 int RunCollect(const CommandLine& cl) {
   std::vector<std::string> files(cl.positional().begin() + 1, cl.positional().end());
   auto out = cl.Value("--out");
-  if (files.empty() || !out) return Fail(std::string("--collect needs result files and --out DIR\n") + kUsage, 2);
+  if (files.empty() || !out)
+    return Fail(std::string("--collect needs result files and --out DIR\n") + kUsage, 2);
   std::string error;
   if (!PrepareOut(*out, &error)) return Fail(error, 1);
   BalanceCollector results;
@@ -123,8 +126,7 @@ int RunSweep(const CommandLine& cl, const std::vector<BalanceUnit>& units) {
   auto out = cl.Value("--out");
   if (!out) return Fail(std::string("--out DIR is needed\n") + kUsage, 2);
   std::string error;
-  long long jobs = cl.Integer("--jobs", &error)
-                       .value_or(std::max(1u, std::thread::hardware_concurrency()));
+  long long jobs = cl.Integer("--jobs", &error).value_or(std::max(1u, std::thread::hardware_concurrency()));
   if (!error.empty() || jobs < 1 || jobs > 4096) return Fail("--jobs must be a whole number from 1 up", 2);
   if (!PrepareOut(*out, &error)) return Fail(error, 1);
   std::string resultsPath = (fs::path(*out) / kResultsFile).string();
@@ -142,8 +144,8 @@ int RunSweep(const CommandLine& cl, const std::vector<BalanceUnit>& units) {
   });
   std::vector<std::string> notes;
   if (summary.interrupted)
-    notes.push_back("Stopped early: " + std::to_string(summary.finished) + " of " + std::to_string(units.size()) +
-                    " units finished; the report shows those.");
+    notes.push_back("Stopped early: " + std::to_string(summary.finished) + " of " +
+                    std::to_string(units.size()) + " units finished; the report shows those.");
   int code = WriteReport(results, *out, notes);
   return summary.interrupted ? 130 : code;
 }
@@ -153,7 +155,8 @@ int RunSweep(const CommandLine& cl, const std::vector<BalanceUnit>& units) {
 int RunBalanceCommand(const CommandLine& cl) {
   if (cl.Has("--unit")) return RunBalanceUnit(cl);
   if (cl.Has("--collect")) return RunCollect(cl);
-  if (cl.positional().size() > 1) return Fail(std::string("unexpected '") + cl.positional()[1] + "'\n" + kUsage, 2);
+  if (cl.positional().size() > 1)
+    return Fail(std::string("unexpected '") + cl.positional()[1] + "'\n" + kUsage, 2);
   std::string error;
   auto sweep = BalancePlanner::SweepFromCommandLine(cl, &error);
   if (!sweep) return Fail(error + "\n" + kUsage, 2);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/BalanceCollector.h"
+
 #include <string>
 #include <vector>
-
-#include "app/BalanceCollector.h"
 
 // `balance.csv`: one row per configuration, level and skill, in sweep order, every
 // number in a fixed format, so the same results give the same bytes however they

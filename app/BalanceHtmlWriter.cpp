@@ -246,7 +246,8 @@ std::string LevelShapeChart(const ChartData& d, const Frame& f) {
             "\"><title>level " + std::to_string(r->level) + ": " + std::to_string(r->pairs) +
             " pairs</title></circle>";
   }
-  svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + kPairsColour + "\" stroke-width=\"2\"/>";
+  svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + kPairsColour +
+         "\" stroke-width=\"2\"/>";
   return svg + dots + LevelAxis(f) + "</svg>";
 }
 
@@ -337,25 +338,27 @@ std::string StuckAndFailedTables(const std::vector<BalanceRow>& rows, const Bala
     html += "<section><h2>Lines that were not results</h2><table>" + HeaderRow({"where and why"});
     for (const auto& p : results.problems()) html += "<tr>" + Cell(p, true) + "</tr>";
     if (results.problemCount() > static_cast<int>(results.problems().size()))
-      html += "<tr>" + Cell("and " + std::to_string(results.problemCount() - results.problems().size()) +
-                            " more", true) + "</tr>";
+      html +=
+          "<tr>" +
+          Cell("and " + std::to_string(results.problemCount() - results.problems().size()) + " more", true) +
+          "</tr>";
     html += "</table></section>";
   }
   return html;
 }
 
 std::string AllRowsTable(const std::vector<BalanceRow>& rows) {
-  std::string html = "<section><h2>Every row</h2><details><summary>the numbers of balance.csv</summary><table>" +
-                     HeaderRow({"config", "level", "skill", "runs", "cleared", "time-ups", "stuck", "failed",
-                                "median time left", "10th pct time left", "stars (mean)", "pairs",
-                                "level time (s)"});
+  std::string html =
+      "<section><h2>Every row</h2><details><summary>the numbers of balance.csv</summary><table>" +
+      HeaderRow({"config", "level", "skill", "runs", "cleared", "time-ups", "stuck", "failed",
+                 "median time left", "10th pct time left", "stars (mean)", "pairs", "level time (s)"});
   for (const auto& r : rows)
     html += "<tr>" + Cell(r.config, true) + Cell(std::to_string(r.level)) +
             Cell(SeriesName({r.skill, r.errorRate}), true) + Cell(std::to_string(r.runs)) +
-            Cell(std::to_string(r.cleared)) + Cell(std::to_string(r.timeUps)) + Cell(std::to_string(r.stuck)) +
-            Cell(std::to_string(r.failed)) + Cell(Percent(r.timeLeftMedian)) + Cell(Percent(r.timeLeftP10)) +
-            Cell(r.starsMean ? Num(*r.starsMean, 1) : "-") + Cell(std::to_string(r.pairs)) +
-            Cell(Num(r.levelTime, 1)) + "</tr>";
+            Cell(std::to_string(r.cleared)) + Cell(std::to_string(r.timeUps)) +
+            Cell(std::to_string(r.stuck)) + Cell(std::to_string(r.failed)) + Cell(Percent(r.timeLeftMedian)) +
+            Cell(Percent(r.timeLeftP10)) + Cell(r.starsMean ? Num(*r.starsMean, 1) : "-") +
+            Cell(std::to_string(r.pairs)) + Cell(Num(r.levelTime, 1)) + "</tr>";
   return html + "</table></details></section>";
 }
 
@@ -398,9 +401,10 @@ std::string Summary(const std::vector<BalanceRow>& rows, const Frame& f, const B
   for (const auto& s : f.series) skills += (skills.empty() ? "" : "; ") + SeriesName(s);
   std::string html;
   for (const auto& [config, file] : results.ConfigFiles())
-    html += "<p class=\"meta\">" + BalanceHtmlWriter::Escape(ConfigTitle(config, results.ConfigFiles())) + "</p>";
-  std::string levels = f.levels.empty() ? "none"
-                                        : std::to_string(f.levels.front()) + "–" + std::to_string(f.levels.back());
+    html +=
+        "<p class=\"meta\">" + BalanceHtmlWriter::Escape(ConfigTitle(config, results.ConfigFiles())) + "</p>";
+  std::string levels =
+      f.levels.empty() ? "none" : std::to_string(f.levels.front()) + "–" + std::to_string(f.levels.back());
   html += "<p class=\"meta\">" +
           BalanceHtmlWriter::Escape("Levels " + levels + "; bot skills: " + skills + "; up to " +
                                     std::to_string(seeds) + " seeds per level and skill; " +
@@ -417,15 +421,27 @@ std::string BalanceHtmlWriter::Escape(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       default:
         // Control characters have no place in a page (and some break it).
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') out += "&#xFFFD;";
-        else out += c;
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
+          out += "&#xFFFD;";
+        else
+          out += c;
     }
   }
   return out;
@@ -436,9 +452,10 @@ std::string BalanceHtmlWriter::Page(const BalanceCollector& results, const std::
   Frame frame;
   std::vector<ChartData> data = Arrange(rows, &frame);
   auto files = results.ConfigFiles();
-  std::string html = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/>"
-                     "<title>Twinfall balance report</title><style>" +
-                     std::string(kStyle) + "</style></head><body><h1>Twinfall balance report</h1>";
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/>"
+      "<title>Twinfall balance report</title><style>" +
+      std::string(kStyle) + "</style></head><body><h1>Twinfall balance report</h1>";
   for (const auto& n : notes) html += "<p class=\"note\">" + Escape(n) + "</p>";
   html += Summary(rows, frame, results);
   if (rows.empty()) return html + "<p class=\"meta\">No results.</p></body></html>\n";

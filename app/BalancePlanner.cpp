@@ -24,8 +24,7 @@ bool ParseLevels(const std::string& text, int* first, int* last) {
   long long a = 0, b = 0;
   auto [p1, e1] = std::from_chars(text.data(), text.data() + dash, a);
   auto [p2, e2] = std::from_chars(text.data() + dash + 1, text.data() + text.size(), b);
-  if (e1 != std::errc() || p1 != text.data() + dash || e2 != std::errc() ||
-      p2 != text.data() + text.size())
+  if (e1 != std::errc() || p1 != text.data() + dash || e2 != std::errc() || p2 != text.data() + text.size())
     return false;
   if (a < 1 || b < a || b > std::numeric_limits<int>::max()) return false;
   *first = static_cast<int>(a);
@@ -46,8 +45,8 @@ std::string Absolute(const std::string& path) {
 }
 
 bool IsPlainShellChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.' || c == '/' || c == ',' || c == ':' || c == '+' || c == '@' || c == '%';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.' || c == '/' || c == ',' || c == ':' || c == '+' || c == '@' || c == '%';
 }
 
 bool HasControlChar(const std::string& s) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/BalanceUnit.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "app/BalanceUnit.h"
 
 class CommandLine;
 

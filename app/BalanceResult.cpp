@@ -1,8 +1,9 @@
 #include "app/BalanceResult.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace {

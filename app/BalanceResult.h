@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/BalanceUnit.h"
+
 #include <optional>
 #include <string>
-
-#include "app/BalanceUnit.h"
 
 // What one unit gave, as one JSON line: the unit itself (so that lines gathered anywhere
 // can be put together without the command that planned them) and how the level went.
@@ -14,9 +14,9 @@
 struct BalanceResult {
   BalanceUnit unit;
   std::string result;
-  int pairs = 0;          // pairs the level started with
-  double levelTime = 0;   // seconds the clock started with (0: no clock)
-  double timeLeft = 0;    // seconds left at the clear
+  int pairs = 0;         // pairs the level started with
+  double levelTime = 0;  // seconds the clock started with (0: no clock)
+  double timeLeft = 0;   // seconds left at the clear
   int stars = 0;
   int matches = 0;
   int pairsLeft = 0;

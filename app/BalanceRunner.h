@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/BalanceResult.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "app/BalanceResult.h"
 
 // Runs the units of a sweep as child processes of one executable (`balance --unit`),
 // at most `jobs` at a time, and hands over each result as its child ends. A child that
@@ -18,13 +18,13 @@ class BalanceRunner {
     int jobs = 1;
     // A unit is bounded in simulated time; this catches a child that hangs anyway.
     double unitWallLimitSeconds = 30 * 60;
-    bool progress = true;            // report progress on standard error
-    bool progressIsTerminal = false; // a bar redrawn in place, else plain lines
+    bool progress = true;             // report progress on standard error
+    bool progressIsTerminal = false;  // a bar redrawn in place, else plain lines
   };
   struct Summary {
     int finished = 0;  // results handed over (failed ones included)
     int failed = 0;
-    int notRun = 0;    // units never started or ended by a stop
+    int notRun = 0;  // units never started or ended by a stop
     bool interrupted = false;
   };
   using OnResult = std::function<void(const BalanceResult&)>;

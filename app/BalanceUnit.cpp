@@ -3,10 +3,12 @@
 #include <charconv>
 
 std::vector<std::string> BalanceUnit::Arguments() const {
-  std::vector<std::string> args = {"balance",      "--unit",           "--config", config,
-                                   "--level",      std::to_string(level), "--skill", NumberText(skill),
-                                   "--seed",       std::to_string(seed),  "--error-rate",
-                                   NumberText(errorRate)};
+  std::vector<std::string> args = {"balance",      "--unit",
+                                   "--config",     config,
+                                   "--level",      std::to_string(level),
+                                   "--skill",      NumberText(skill),
+                                   "--seed",       std::to_string(seed),
+                                   "--error-rate", NumberText(errorRate)};
   if (!remoteConfig.empty()) {
     args.push_back("--remote-config");
     args.push_back(remoteConfig);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/BalanceResult.h"
+
 #include <optional>
 #include <string>
-
-#include "app/BalanceResult.h"
 
 class CommandLine;
 

@@ -82,12 +82,12 @@ TEST(BalanceCollector, RowsSumUpSeedsAndReportFailuresAndGaps) {
   EXPECT_EQ(failures[1].unit.level, 7);
 
   std::vector<std::string> csv = balance_test::Lines(BalanceCsvWriter::Text(rows));
-  EXPECT_EQ(csv, (std::vector<std::string>{
-                     "config,level,skill,error_rate,runs,cleared,clear_rate,time_ups,stuck,failed,"
-                     "time_left_median,time_left_p10,stars_mean,pairs,level_time",
-                     "base,3,2,0,3,2,0.667,1,0,1,0.200,0.040,20.0,23,100.00",
-                     "base,3,4,0,1,0,0.000,0,1,0,0.000,0.000,,23,100.00",
-                     "base,7,2,0,0,0,,0,0,1,,,,0,0.00"}));
+  EXPECT_EQ(csv,
+            (std::vector<std::string>{
+                "config,level,skill,error_rate,runs,cleared,clear_rate,time_ups,stuck,failed,"
+                "time_left_median,time_left_p10,stars_mean,pairs,level_time",
+                "base,3,2,0,3,2,0.667,1,0,1,0.200,0.040,20.0,23,100.00",
+                "base,3,4,0,1,0,0.000,0,1,0,0.000,0.000,,23,100.00", "base,7,2,0,0,0,,0,0,1,,,,0,0.00"}));
 }
 
 TEST(BalanceCollector, AUnitSeenTwiceCountsOnceAndAResultBeatsAFailure) {
@@ -132,7 +132,10 @@ TEST(BalanceCollector, ResultLinesReadBackAsTheyWereWritten) {
   EXPECT_EQ(back->ToJsonLine(), r.ToJsonLine());
 
   const std::vector<std::string> notResults = {
-      "", "[]", "level 3: cleared", R"({"config":"base"})",
+      "",
+      "[]",
+      "level 3: cleared",
+      R"({"config":"base"})",
       R"({"config":"other","remote_config":"","level":1,"skill":3,"seed":1,"error_rate":0,"result":"failed"})",
       R"({"config":"base","remote_config":"","level":0,"skill":3,"seed":1,"error_rate":0,"result":"failed"})",
       R"({"config":"base","remote_config":"","level":1,"skill":3,"seed":1,"error_rate":0,"result":"won"})",
@@ -147,8 +150,11 @@ TEST(BalanceCollector, QuantilesInterpolateBetweenRanks) {
     double p, want;
   };
   const std::vector<Case> cases = {
-      {{0.5}, 0.1, 0.5},         {{0.2, 0.6}, 0.5, 0.4}, {{0.6, 0.2}, 0.1, 0.24},
-      {{0, 0.1, 0.9}, 0.5, 0.1}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0.1, 2},
+      {{0.5}, 0.1, 0.5},
+      {{0.2, 0.6}, 0.5, 0.4},
+      {{0.6, 0.2}, 0.1, 0.24},
+      {{0, 0.1, 0.9}, 0.5, 0.1},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 0.1, 2},
   };
   for (const auto& c : cases) EXPECT_NEAR(BalanceCollector::Quantile(c.values, c.p), c.want, 1e-12);
 }

@@ -34,10 +34,10 @@ std::string Describe(const BalanceUnit& u) {
 
 TEST(BalancePlanner, UnitsCoverEveryLevelSkillAndSeedInSweepOrder) {
   std::string error;
-  auto sweep = BalancePlanner::SweepFromCommandLine(
-      Parse({"balance", "--levels", "4-5", "--seeds", "2", "--skills", "3,1.5,3", "--error-rate", "0.1",
-             "--compare", "b.json"}),
-      &error);
+  auto sweep =
+      BalancePlanner::SweepFromCommandLine(Parse({"balance", "--levels", "4-5", "--seeds", "2", "--skills",
+                                                  "3,1.5,3", "--error-rate", "0.1", "--compare", "b.json"}),
+                                           &error);
   ASSERT_TRUE(sweep) << error;
   auto units = BalancePlanner::Units(*sweep);
   std::vector<std::string> got;

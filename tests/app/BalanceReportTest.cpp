@@ -46,8 +46,10 @@ HtmlCheck CheckHtml(const std::string& html) {
     char quote = 0;
     for (; j < html.size(); ++j) {
       if (quote) {
-        if (html[j] == quote) quote = 0;
-        else if (html[j] == '<') return {{}, "< inside an attribute at " + std::to_string(j)};
+        if (html[j] == quote)
+          quote = 0;
+        else if (html[j] == '<')
+          return {{}, "< inside an attribute at " + std::to_string(j)};
       } else if (html[j] == '"' || html[j] == '\'') {
         quote = html[j];
       } else if (html[j] == '>') {
@@ -62,14 +64,18 @@ HtmlCheck CheckHtml(const std::string& html) {
     bool selfClosing = !tag.empty() && tag.back() == '/';
     size_t nameStart = closing ? 1 : 0;
     size_t nameEnd = nameStart;
-    while (nameEnd < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[nameEnd])) || tag[nameEnd] == '-'))
+    while (nameEnd < tag.size() &&
+           (std::isalnum(static_cast<unsigned char>(tag[nameEnd])) || tag[nameEnd] == '-'))
       ++nameEnd;
     std::string name = tag.substr(nameStart, nameEnd - nameStart);
     if (name.empty()) return {{}, "a tag without a name at " + std::to_string(i)};
     // Attributes: name="value" pairs only.
     std::string rest = tag.substr(nameEnd, tag.size() - nameEnd - (selfClosing ? 1 : 0));
     for (size_t k = 0; k < rest.size();) {
-      if (rest[k] == ' ') { ++k; continue; }
+      if (rest[k] == ' ') {
+        ++k;
+        continue;
+      }
       size_t eq = rest.find('=', k);
       if (closing || eq == std::string::npos || eq + 1 >= rest.size() || rest[eq + 1] != '"')
         return {{}, "unquoted attribute in <" + tag + ">"};
@@ -78,7 +84,8 @@ HtmlCheck CheckHtml(const std::string& html) {
       k = end + 1;
     }
     if (closing) {
-      if (open.empty() || open.back() != name) return {{}, "</" + name + "> closes " + (open.empty() ? "nothing" : open.back())};
+      if (open.empty() || open.back() != name)
+        return {{}, "</" + name + "> closes " + (open.empty() ? "nothing" : open.back())};
       open.pop_back();
     } else {
       ++check.elements[name];
@@ -90,8 +97,8 @@ HtmlCheck CheckHtml(const std::string& html) {
   return check;
 }
 
-BalanceResult Played(const std::string& config, const std::string& file, int level, double skill, uint64_t seed,
-                     const std::string& result, double timeLeft) {
+BalanceResult Played(const std::string& config, const std::string& file, int level, double skill,
+                     uint64_t seed, const std::string& result, double timeLeft) {
   BalanceResult r;
   r.unit.config = config;
   r.unit.remoteConfig = file;

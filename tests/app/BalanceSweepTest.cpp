@@ -45,10 +45,10 @@ TEST(BalanceSweep, TinySweepGivesItsCsvColumnsTheSameThroughAPlan) {
   std::string csv = ReadFile(dir.path() + "/jobs/balance.csv");
   auto lines = Lines(csv);
   ASSERT_EQ(lines.size(), 3u) << csv;
-  EXPECT_EQ(Split(lines[0]), (std::vector<std::string>{"config", "level", "skill", "error_rate", "runs", "cleared",
-                                                       "clear_rate", "time_ups", "stuck", "failed",
-                                                       "time_left_median", "time_left_p10", "stars_mean", "pairs",
-                                                       "level_time"}));
+  EXPECT_EQ(Split(lines[0]),
+            (std::vector<std::string>{"config", "level", "skill", "error_rate", "runs", "cleared",
+                                      "clear_rate", "time_ups", "stuck", "failed", "time_left_median",
+                                      "time_left_p10", "stars_mean", "pairs", "level_time"}));
   struct Want {
     std::string level, pairs, levelTime;
   };
@@ -59,8 +59,8 @@ TEST(BalanceSweep, TinySweepGivesItsCsvColumnsTheSameThroughAPlan) {
     EXPECT_EQ(cells[0], "base");
     EXPECT_EQ(cells[1], want[i].level);
     EXPECT_EQ(cells[2], "5");
-    EXPECT_EQ(cells[4], "1");          // runs
-    EXPECT_EQ(cells[5], "1");          // cleared: a fast bot clears these levels
+    EXPECT_EQ(cells[4], "1");  // runs
+    EXPECT_EQ(cells[5], "1");  // cleared: a fast bot clears these levels
     EXPECT_EQ(cells[6], "1.000");
     EXPECT_EQ(cells[7] + cells[8] + cells[9], "000");
     double median = std::stod(cells[10]);
@@ -84,9 +84,8 @@ TEST(BalanceSweep, TinySweepGivesItsCsvColumnsTheSameThroughAPlan) {
   for (auto it = commands.rbegin(); it != commands.rend(); ++it)
     results += RunProgram({"/bin/sh", "-c", *it}, dir.path()).out;
   std::ofstream(dir.path() + "/gathered.jsonl") << results;
-  auto collect =
-      RunTwinfall({"balance", "--collect", dir.path() + "/gathered.jsonl", "--out", dir.path() + "/collect"},
-                  dir.path());
+  auto collect = RunTwinfall(
+      {"balance", "--collect", dir.path() + "/gathered.jsonl", "--out", dir.path() + "/collect"}, dir.path());
   ASSERT_EQ(collect.exitCode, 0) << collect.err;
   EXPECT_EQ(ReadFile(dir.path() + "/collect/balance.csv"), csv);
 }
@@ -133,8 +132,8 @@ TEST(BalanceSweep, RunnerReportsChildrenThatFailAndLevelsThatNeverEnd) {
 TEST(BalanceSweep, InterruptKeepsWhatFinishedAndStillWritesTheReport) {
   testing_support::TempDir dir;
   std::string out = dir.path() + "/out";
-  pid_t pid = balance_test::Start({balance_test::TwinfallPath(), "balance", "--levels", "2-5", "--seeds", "10",
-                                   "--skills", "6", "--jobs", "1", "--out", out},
+  pid_t pid = balance_test::Start({balance_test::TwinfallPath(), "balance", "--levels", "2-5", "--seeds",
+                                   "10", "--skills", "6", "--jobs", "1", "--out", out},
                                   dir.path());
   ASSERT_GT(pid, 0);
   // Wait for the first result, then stop the sweep as Ctrl-C would.
@@ -154,8 +153,8 @@ TEST(BalanceSweep, InterruptKeepsWhatFinishedAndStillWritesTheReport) {
 // Without the model packs a level spawns nothing: the unit must fail, not report a time-up.
 TEST(BalanceSweep, AUnitWithoutTheGameAssetsFails) {
   testing_support::TempDir dir;
-  auto r = RunProgram({"/usr/bin/env", "TWINFALL_ASSETS=" + dir.path(), balance_test::TwinfallPath(), "balance",
-                       "--unit", "--level", "3", "--skill", "3", "--seed", "1"},
+  auto r = RunProgram({"/usr/bin/env", "TWINFALL_ASSETS=" + dir.path(), balance_test::TwinfallPath(),
+                       "balance", "--unit", "--level", "3", "--skill", "3", "--seed", "1"},
                       dir.path());
   EXPECT_EQ(r.exitCode, 1);
   auto lines = Lines(r.out);
