@@ -164,7 +164,11 @@ std::string ClearRateChart(const ChartData& d, const Frame& f) {
       double y = Frame::Y(*r->clearRate);
       std::string title = "level " + std::to_string(r->level) + ", " + SeriesName(f.series[s]) + ": " +
                           std::to_string(r->cleared) + " of " + std::to_string(r->runs) + " cleared";
-      svg += Rect(x, y, barW, kTop + kPlotH - y, ColourOf(f, f.series[s]), title);
+      // A level never cleared gets a red mark on the axis, so it does not read as "no data".
+      if (*r->clearRate == 0)
+        svg += Rect(x, kTop + kPlotH - 4, barW, 4, "#c92a2a", title);
+      else
+        svg += Rect(x, y, barW, kTop + kPlotH - y, ColourOf(f, f.series[s]), title);
     }
     // A level the bot could not finish within the play-time bound is marked above its bars.
     if (stuck)
