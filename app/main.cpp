@@ -6,6 +6,7 @@
 
 #include "app/AdsSetup.h"
 #include "app/Autoplay.h"
+#include "app/BalanceCommand.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/ConfigCommand.h"
@@ -41,6 +42,10 @@ const char* kUsage =
     "       twinfall config check FILE\n"
     "       twinfall events show [--data-dir DIR] [--json]\n"
     "       twinfall events flush [--data-dir DIR] [--settings FILE]\n"
+    "       twinfall balance --levels A-B [--seeds N] [--skills 1.5,3,5] [--error-rate E]\n"
+    "                        [--remote-config FILE] [--compare FILE] [--jobs J] --out DIR\n"
+    "       twinfall balance --levels A-B ... --plan FILE\n"
+    "       twinfall balance --collect RESULTS... --out DIR\n"
     "\n"
     "  --help               show this help\n"
     "  --version            print the version\n"
@@ -162,6 +167,7 @@ int main(int argc, char** argv) {
   if (!cl.positional().empty() && cl.positional()[0] == "levels") return RunLevelsCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "config") return RunConfigCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "events") return RunEventsCommand(cl);
+  if (!cl.positional().empty() && cl.positional()[0] == "balance") return RunBalanceCommand(cl);
   if (!cl.positional().empty()) {
     std::fprintf(stderr, "twinfall: unknown command '%s'\n\n%s", cl.positional()[0].c_str(), kUsage);
     return 2;
