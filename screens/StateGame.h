@@ -101,6 +101,8 @@ class StateGame : public GameState {
   void OnPauseClicked();
   void OnHintClicked();
   void OnFreezeTimeClicked();
+  // The "+" of a booster in stock: its own shop, the level paused meanwhile.
+  void OnBuyMoreClicked(BoosterType type);
   void OnHintChange() { UpdateBoosterUI(); }
   void OnFreezeChange() { UpdateBoosterUI(); }
   void UpdateBoosterUI();
@@ -135,7 +137,7 @@ class StateGame : public GameState {
   void LandStar(engine::GameObject* star);
   void SyncClock();
   void SyncTutorial();
-  void OpenBoosterShop(BoosterType type);
+  void OpenBoosterShop(BoosterType type, const char* popup = "StateShopBooster");
   bool ClockPanelResting() const;
 
   int flyingStars_ = 0;

@@ -1,6 +1,7 @@
 #include "screens/StateHome.h"
 
 #include "screens/CoinPart.h"
+#include "screens/HomeChests.h"
 #include "screens/StateManager.h"
 #include "screens/layout/LayoutKit.h"
 #include "ui/CustomBaseButton.h"
@@ -28,9 +29,10 @@ StateHome* StateHome::BuildLayout(Scene& scene, StateManager& states) {
     if (ref) ref->OnPlayClicked();
   });
 
-  // The chests' places: the chest screens fill them.
-  Element(f, "LevelChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -500}, {320, 320});
-  Element(f, "StarChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -500}, {320, 320});
+  // The chests' places, filled by the chests' own layout.
+  RectTransform* levelChest = Element(f, "LevelChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -500}, {320, 320});
+  RectTransform* starChest = Element(f, "StarChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -500}, {320, 320});
+  HomeChests::BuildLayout(scene, *home, Go(levelChest), Go(starChest));
 
   Text* coins = nullptr;
   CoinPart* coinPart = CoinCounter(scene, f, {30, -110}, &coins);
