@@ -212,13 +212,17 @@ bool StorePending(const ChestReward& reward) {
 bool GameData::OpenStarChest(const ChestReward& reward) {
   if (HasPendingChestReward()) return false;
   // The reward is stored first: the claim below queues its milestone event only once
-  // its own writes have landed.
-  return Atomically([&] { return StorePending(reward) && ResetStarChestProgress(); });
+  // its own writes have landed. A chest opened is a save point.
+  bool ok = Atomically([&] { return StorePending(reward) && ResetStarChestProgress(); });
+  SavePoint();
+  return ok;
 }
 
 bool GameData::OpenLevelChest(const ChestReward& reward) {
   if (HasPendingChestReward()) return false;
-  return Atomically([&] { return StorePending(reward) && OnClaimLevelChest(); });
+  bool ok = Atomically([&] { return StorePending(reward) && OnClaimLevelChest(); });
+  SavePoint();
+  return ok;
 }
 
 bool GameData::HasPendingChestReward() {
@@ -241,11 +245,12 @@ std::optional<ChestReward> GameData::ClaimPendingChestReward() {
     return std::nullopt;
   }
   const ChestReward& r = *reward;
-  if (!EarnCoins(r.coins, [&] {
-        return IncreaseHint(r.hint) && IncreaseFreeze(r.freeze) && IncreaseMagnet(r.magnet) &&
-               IncreaseExtraTime(r.extraTime) && PlayerPrefs::DeleteKey(KEY_PENDING_CHEST_REWARD);
-      }))
-    return std::nullopt;
+  bool ok = EarnCoins(r.coins, [&] {
+    return IncreaseHint(r.hint) && IncreaseFreeze(r.freeze) && IncreaseMagnet(r.magnet) &&
+           IncreaseExtraTime(r.extraTime) && PlayerPrefs::DeleteKey(KEY_PENDING_CHEST_REWARD);
+  });
+  SavePoint();
+  if (!ok) return std::nullopt;
   return reward;
 }
 

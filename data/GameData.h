@@ -180,8 +180,8 @@ class GameData {
 
   // ----- chest rewards: drawn at the opening, kept until claimed, granted once
   // The chest is opened: its progress is consumed (as ResetStarChestProgress or
-  // OnClaimLevelChest) and `reward` is stored as pending, in one transaction. Refused
-  // (false, nothing changed) while another reward is pending.
+  // OnClaimLevelChest) and `reward` is stored as pending, in one transaction; a save
+  // point. Refused (false, nothing changed) while another reward is pending.
   static bool OpenStarChest(const ChestReward& reward);
   static bool OpenLevelChest(const ChestReward& reward);
   static bool HasPendingChestReward();
@@ -189,8 +189,8 @@ class GameData {
   // pending (or the stored text is unreadable).
   static std::optional<ChestReward> GetPendingChestReward();
   // Claim: the pending reward's coins and boosters are added and the reward is forgotten,
-  // in one transaction, then the coin earning is reported. None when nothing was pending
-  // (a second claim grants nothing) or the store refused the change.
+  // in one transaction (a save point), then the coin earning is reported. None when
+  // nothing was pending (a second claim grants nothing) or the store refused the change.
   static std::optional<ChestReward> ClaimPendingChestReward();
 
   // ----- flags and settings

@@ -164,10 +164,11 @@ TEST_F(ChestRewardTest, AnOpenedChestKeepsItsRewardPendingUntilOneClaimGrantsIt)
   EXPECT_EQ(GameData::GetLevelChestRewardNext(), 2);
 }
 
-// A chest opening or a claim caught half-way by a refused write changes nothing: the
-// progress is not consumed without its reward stored, and a reward is not granted in part
-// nor forgotten.
-TEST_F(ChestRewardTest, AnOpeningOrClaimFailingHalfWayChangesNothing) {
+// A chest opening or a claim whose writes the disk refuses half-way lands whole or not at
+// all: the progress is never consumed on disk without its reward stored, and a reward is
+// never granted in part nor forgotten. The change stays in effect in memory and reaches the
+// disk, whole, at the next save point that can write.
+TEST_F(ChestRewardTest, AnOpeningOrClaimRefusedByTheDiskLandsWholeOrNotAtAll) {
   struct Case {
     const char* what;
     const char* failingKey;
@@ -184,13 +185,19 @@ TEST_F(ChestRewardTest, AnOpeningOrClaimFailingHalfWayChangesNothing) {
     if (c.claim) ASSERT_TRUE(GameData::OpenStarChest(Reward(9, 1, 0, 0, 1)));
     prefs.FailWritesOf(c.failingKey);
     auto before = data_test::Snapshot(prefs.store());
-    TrackingManager::I()->ClearRecorded();
-    if (c.claim)
-      EXPECT_FALSE(GameData::ClaimPendingChestReward().has_value()) << c.what;
-    else
-      EXPECT_FALSE(GameData::OpenStarChest(Reward(9, 1, 0, 0, 1))) << c.what;
-    EXPECT_EQ(data_test::Snapshot(prefs.store()), before) << c.what;
-    EXPECT_TRUE(TrackingManager::I()->recorded().empty()) << c.what;
+    if (c.claim) {
+      ASSERT_TRUE(GameData::ClaimPendingChestReward().has_value()) << c.what;
+      EXPECT_EQ(GameData::GetGem(), 16) << c.what;
+      EXPECT_FALSE(GameData::HasPendingChestReward()) << c.what;
+    } else {
+      ASSERT_TRUE(GameData::OpenStarChest(Reward(9, 1, 0, 0, 1))) << c.what;
+      EXPECT_TRUE(GameData::HasPendingChestReward()) << c.what;
+    }
+    auto after = data_test::Snapshot(prefs.store());
+    EXPECT_EQ(prefs.OnDisk(), before) << c.what << ": nothing of the change is on disk";
+    prefs.StopFailing();
+    EXPECT_TRUE(GameData::SavePoint()) << c.what;
+    EXPECT_EQ(prefs.OnDisk(), after) << c.what << ": all of it is";
   }
 }
 
@@ -209,12 +216,15 @@ TEST_F(ChestRewardTest, BankingStarsSaturatesTheChestAndCountsEveryClaimByOne) {
   }
   EXPECT_EQ(GameData::GetStarMultipleCount(), 8);
 
+  // The stars and the count reach the disk together.
   testing_support::TempDir dir;
   data_test::FailingPrefs prefs(dir.path());
   PlayerPrefs::SetInt("StarChestProgress", 100);
   prefs.FailWritesOf("StarMultipleCount");
-  EXPECT_FALSE(GameData::BankMultipliedStars(50));
-  EXPECT_EQ(GameData::GetStarChestProgress(), 100);
+  auto before = prefs.OnDisk();
+  EXPECT_TRUE(GameData::BankMultipliedStars(50));
+  EXPECT_EQ(GameData::GetStarChestProgress(), 150);
+  EXPECT_EQ(prefs.OnDisk(), before);
 }
 
 }  // namespace

@@ -167,19 +167,19 @@ TEST_F(CoinShopTest, ClosingAboveTheTimeUpPopupKeepsTheBannerHidden) {
   TapOn("TimeUp", "ButtonCoinContinue");  // too few coins: the shop comes on top
   world.AdvanceSeconds(0.5);
   ASSERT_EQ(states->TopPopup(), "Shop");
-  EXPECT_FALSE(NoInternetController::I()->bannerBackground);
+  EXPECT_FALSE(NoInternetController::I()->BannerBackgroundShown());
   TapOn("Shop", "FreeReward");
   world.AdvanceSeconds(2);
   CloseShop();
   EXPECT_EQ(states->TopPopup(), "TimeUp");
-  EXPECT_FALSE(NoInternetController::I()->bannerBackground);
+  EXPECT_FALSE(NoInternetController::I()->BannerBackgroundShown());
   EXPECT_EQ(states->stateTimeUp->CoinValue->text, "10");
   // At home, closing the shop shows the banner again.
   states->ExitPopUpAll();
   world.AdvanceSeconds(0.5);
   OpenShop();
   CloseShop();
-  EXPECT_TRUE(NoInternetController::I()->bannerBackground);
+  EXPECT_TRUE(NoInternetController::I()->BannerBackgroundShown());
 }
 
 }  // namespace
