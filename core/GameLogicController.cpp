@@ -243,6 +243,10 @@ void GameLogicController::Match(DragableObject* dragable0) {
           dragable1->DisableOutline();
           dragable1->DisableRig();
           GPoolManager::I()->Despawn(&dragable1->gameObject());
+          // The match test counted a flight for collection mode that the cheat layout
+          // never plays: uncount it, or the clear would wait for it forever.
+          if (level > 0 && FirebaseRemoteConfigMgr::enableCollection)
+            if (GameManager* gm = GameManager::I()) --gm->numPlayingEffect;
         }
         if (VibrateManager* v = VibrateManager::I()) v->Haptic(HapticTypes::MediumImpact);
       });
