@@ -30,9 +30,10 @@ class CardListManager : public MonoSingleton<CardListManager> {
   // The tilt of a collected object (Euler angles).
   static inline engine::Vec3 cardRotation{-7.3f, 19.1f, 33.5f};
   static inline float distanceBetweenCard = 0.17f;
-  // The row's scales are in units of the field's model scale, so a collected copy of a
-  // model is that share of its size on the field.
-  static constexpr float CARD_SCALE_UNIT = 33.0f;
+  // The unit of the row's scales: a scale of 1 is this local scale. The row hangs closer
+  // to the camera than the field, so at about half the field's model scale (33) a
+  // collected copy looks a little over half its size on the field.
+  static constexpr float CARD_SCALE_UNIT = 16.0f;
 
   engine::Ref<engine::Camera> _camera;
   bool shiftBlock = false;  // the layout variant that shifts the row as it grows

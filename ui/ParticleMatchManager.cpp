@@ -27,19 +27,18 @@ GameObject* ParticleMatchManager::BuildMatchBurst(engine::Scene& scene) {
   GameObject* root = scene.CreateTemplate("MatchBurst");
   ParticleSystem* stars = Burst(root);
   stars->bursts = {{0, 16}};
-  stars->startLifetime = {0.55f, 0.9f};
+  stars->startLifetime = {0.6f, 1.0f};
   stars->startSpeed = {3.0f, 6.0f};
-  stars->startSize = {0.55f, 1.0f};
+  stars->startSize = {0.8f, 1.3f};
   stars->startRotation = {0, 90};
   stars->angularVelocity = {-180, 180};
   stars->startColorMin = Color::Hex(0xffd23f);
   stars->startColorMax = Color::Hex(0xff9a1f);
   stars->shapeRadius = 0.3f;
   stars->drag = 3;
-  stars->endSizeScale = 0.25f;
+  stars->endSizeScale = 0.4f;
   stars->fadeOut = 0.4f;
   stars->sprite = engine::ParticleSprite::Star;
-  stars->blend = engine::ParticleBlend::Additive;
 
   GameObject* puffs = scene.CreateGameObject("Puffs", &root->transform());
   ParticleSystem* dots = Burst(puffs);
@@ -47,8 +46,9 @@ GameObject* ParticleMatchManager::BuildMatchBurst(engine::Scene& scene) {
   dots->startLifetime = {0.35f, 0.7f};
   dots->startSpeed = {1.0f, 3.2f};
   dots->startSize = {0.35f, 0.7f};
-  dots->startColorMin = Color::Hex(0xffffff, 0.95f);
-  dots->startColorMax = Color::Hex(0xfff1c4, 0.95f);
+  // Laid over the light floor rather than added to it, where added light would vanish.
+  dots->startColorMin = Color::Hex(0xffe9a8, 0.9f);
+  dots->startColorMax = Color::Hex(0xffcf5c, 0.9f);
   dots->shapeRadius = 0.5f;
   dots->drag = 2.5f;
   dots->endSizeScale = 0.2f;
@@ -60,12 +60,11 @@ GameObject* ParticleMatchManager::BuildMatchBurst(engine::Scene& scene) {
   wave->shape = engine::ParticleShape::Point;
   wave->startLifetime = 0.4f;
   wave->startSpeed = 0;
-  wave->startSize = 1.2f;
-  wave->endSizeScale = 3.2f;
-  wave->startColorMin = wave->startColorMax = Color::Hex(0xfff3b0, 0.9f);
+  wave->startSize = 1.0f;
+  wave->endSizeScale = 2.6f;
+  wave->startColorMin = wave->startColorMax = Color::Hex(0xffc83d, 0.85f);
   wave->fadeOut = 0.7f;
   wave->sprite = engine::ParticleSprite::Ring;
-  wave->blend = engine::ParticleBlend::Additive;
 
   root->AddComponent<ParticleDespawner>()->ps = stars;
   return root;
