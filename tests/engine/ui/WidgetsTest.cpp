@@ -19,6 +19,8 @@
 #include "engine/ui/UiTweens.h"
 #include "tests/engine/ui/UiTestKit.h"
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -238,6 +240,35 @@ TEST_F(WidgetsTest, ScrollViewsDragTheirContentWithinTheViewport) {
   world.PointerUp(view->worldRect().center() + Vec2{0, 400});
   world.StepFrames(1);
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
+}
+
+TEST_F(WidgetsTest, AnElementTurnedByItsTransformIsDrawnTurnedAndHitWhereItLies) {
+  // A tall light ray, and a plain box child of a turned parent: both turn on screen.
+  Image* ray = MakeImage("ray", root, {0, 0}, {40, 400});
+  ray->sprite = TestSprite(8, 8);
+  ray->additive = true;
+  ray->transform().SetLocalEulerAngles({0, 0, 30});
+  RectTransform* parent = MakeRect("parent", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -500}, {10, 10});
+  parent->transform().SetLocalEulerAngles({0, 0, 180});
+  MakeImage("box", &parent->gameObject(), {100, 0}, {60, 20});
+  auto cmds = Draw();
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].kind, Draw2D::Kind::Image);
+  EXPECT_NEAR(cmds[0].imageStyle.rotation, 30 * DEG2RAD, 1e-5f);
+  ASSERT_TRUE(cmds[0].imageStyle.pivot.has_value());
+  EXPECT_NEAR(cmds[0].imageStyle.pivot->x, 540, 1e-3f);
+  EXPECT_NEAR(cmds[0].imageStyle.pivot->y, 960, 1e-3f);
+  EXPECT_NEAR(cmds[0].rect.width, 40, 1e-3f) << "drawn at its own size, then turned";
+  EXPECT_TRUE(cmds[0].imageStyle.additive);
+  EXPECT_EQ(cmds[1].kind, Draw2D::Kind::Rect);
+  EXPECT_NEAR(std::fabs(cmds[1].rectStyle.rotation), PI, 1e-5f);
+  EXPECT_NEAR(cmds[1].rect.center().x, 440, 1e-3f) << "half a turn puts it left of its parent";
+  EXPECT_FALSE(cmds[1].rectStyle.additive);
+  // The turned ray is hit along its length, off the upright rectangle it would have had.
+  Vec2 alongRay = Vec2{540, 960} + Vec2{-std::sin(30 * DEG2RAD), std::cos(30 * DEG2RAD)} * 150;
+  ray->raycastTarget = true;
+  EXPECT_EQ(ui().Raycast(alongRay).gameObject, &ray->gameObject());
+  EXPECT_EQ(ui().Raycast(Vec2{540, 960 + 150}).gameObject, nullptr);
 }
 
 TEST_F(WidgetsTest, AShineSweepsOnceAcrossItsElementAsASlantedAddedBand) {
