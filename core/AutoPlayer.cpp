@@ -88,16 +88,7 @@ void AutoPlayer::Update() {
   if (!gm || !logic || gm->IsSpawning() || pendingUp_ > 0) return;
   TutorialManager* tut = TutorialManager::I();
   if (tut && tut->IsTutorialBooster()) {
-    // The booster tutorial points at a button; press it as the player would: a tap on
-    // it where the screen shows it, else (no screens) the booster itself.
-    if (tut->BoosterButtonKnown) {
-      if (cooldown_ > 0) {
-        cooldown_ -= engine::Time::deltaTime();
-        return;
-      }
-      TapAt(tut->BoosterButtonScreenPoint);
-      return;
-    }
+    // The booster tutorial points at a button; press it as the player would.
     if (tut->HintHighlighted) {
       GameData::IncreaseHint(-1);
       gm->OnHint();

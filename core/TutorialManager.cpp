@@ -188,7 +188,6 @@ void TutorialManager::HideBoosterTut(bool hint) {
   if (!HintHighlighted && !FreezeHighlighted) {
     overlayTween_.Kill();
     BoosterTutAlpha = 0;
-    BoosterButtonKnown = false;
   }
   (hint ? hintHandTween_ : freezeHandTween_).Kill();
   (hint ? TutHandHintOffset : TutHandFreezeOffset) = {};

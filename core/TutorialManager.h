@@ -88,10 +88,6 @@ class TutorialManager : public MonoSingleton<TutorialManager> {
   engine::Vec2 TutHandFreezeOffset;
   std::string TutHintInstruction = "tutorial.hint";
   std::string TutFreezeInstruction = "tutorial.freeze";
-  // The screen point of the button a booster tutorial asks for, when the in-game screen
-  // shows one (the bot taps it there).
-  bool BoosterButtonKnown = false;
-  engine::Vec2 BoosterButtonScreenPoint;
 
  private:
   void PointHandAt(int listIndex);

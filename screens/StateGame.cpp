@@ -257,13 +257,6 @@ void StateGame::SyncBoosterTutorial(TutorialManager& tut) {
     if (p.on && p.hand) p.hand->SetAnchoredPosition(p.rest + p.sweep);
     if (p.on && p.bubble) p.bubble->SetAnchoredPosition(p.rest + p.bubbleOffset);
   }
-  // Where the bot (and a test) taps the button asked for: its centre on the screen.
-  BoosterButton* asked = tut.HintHighlighted ? ButtonHint.get() : tut.FreezeHighlighted ? ButtonFreeze.get() : nullptr;
-  tut.BoosterButtonKnown = asked != nullptr && Canvas() && Canvas()->IsVisible();
-  if (asked) {
-    Vec3 c = asked->transform().position();
-    tut.BoosterButtonScreenPoint = {c.x, c.y};
-  }
 }
 
 // ------------------------------------------------------------------ entry and exit
