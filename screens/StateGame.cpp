@@ -141,8 +141,15 @@ void StateGame::PlaceByMarkers() {
     for (engine::RectTransform* hand : {TutHandHint.get(), TutHandFreeze.get()})
       if (hand) moveTo(&hand->transform(), y);
   }
-  if (TutHandHint) tempAnchoredPosHint = TutHandHint->anchoredPosition();
-  if (TutHandFreeze) tempAnchoredPosFreeze = TutHandFreeze->anchoredPosition();
+  // The hands' rest: across as laid out (taken once, a sweeping hand is off it), up at
+  // the buttons' height.
+  if (!handRestTaken_) {
+    if (TutHandHint) tempAnchoredPosHint.x = TutHandHint->anchoredPosition().x;
+    if (TutHandFreeze) tempAnchoredPosFreeze.x = TutHandFreeze->anchoredPosition().x;
+    handRestTaken_ = true;
+  }
+  if (TutHandHint) tempAnchoredPosHint.y = TutHandHint->anchoredPosition().y;
+  if (TutHandFreeze) tempAnchoredPosFreeze.y = TutHandFreeze->anchoredPosition().y;
   if (worldTransformComboBar)
     moveTo(of(ComboBar::I()),
            cam->WorldToScreenPoint(worldTransformComboBar->transform().position()).y);

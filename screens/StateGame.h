@@ -155,4 +155,5 @@ class StateGame : public GameState {
   float placedOverStrip_ = 0;
   // Which booster button stands in front of the dimming now.
   bool hintInFront_ = false, freezeInFront_ = false;
+  bool handRestTaken_ = false;
 };
