@@ -237,14 +237,15 @@ void GameLogicController::Match(DragableObject* dragable0) {
         dragable0->DisableRig();
         GPoolManager::I()->Despawn(&dragable0->gameObject());
         dragable0->Rig()->SetIsKinematic(false);
-        if (level != 0 && !LevelHelper::isCheating && FirebaseRemoteConfigMgr::enableCollection) {
-          if (CardListManager* cards = CardListManager::I()) cards->Add(dragable1);
+        CardListManager* cards = CardListManager::I();
+        if (level != 0 && !LevelHelper::isCheating && FirebaseRemoteConfigMgr::enableCollection && cards) {
+          cards->Add(dragable1);
         } else {
           dragable1->DisableOutline();
           dragable1->DisableRig();
           GPoolManager::I()->Despawn(&dragable1->gameObject());
-          // The match test counted a flight for collection mode that the cheat layout
-          // never plays: uncount it, or the clear would wait for it forever.
+          // The match test counted a flight for collection mode that is not played (the
+          // cheat layout, no row in the scene): uncount it, or the clear would wait forever.
           if (level > 0 && FirebaseRemoteConfigMgr::enableCollection)
             if (GameManager* gm = GameManager::I()) --gm->numPlayingEffect;
         }

@@ -111,8 +111,7 @@ void SaveLoadManager::UpdateGameData() {
   }
   if (CardListManager* cards = CardListManager::I()) {
     Json collected = Json::array();
-    for (DragableObject* d : cards->DragableObjects())
-      if (d) collected.push_back(Json{{"index", d->Index()}});
+    for (const CardListManager::Card& card : cards->Cards()) collected.push_back(Json{{"index", card.index}});
     if (!collected.empty()) data["collectedObjects"] = std::move(collected);
   }
   currentGameData = std::move(data);

@@ -7,6 +7,8 @@
 #include "data/FirebaseRemoteConfigMgr.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -33,7 +35,8 @@ class CollectedRowTest : public GameplayTest {
   ~CollectedRowTest() override { FirebaseRemoteConfigMgr::enableCollection = false; }
 
   CardListManager* cards() { return CardListManager::I(); }
-  const std::vector<DragableObject*>& Row() { return cards()->DragableObjects(); }
+  const std::vector<CardListManager::Card>& Row() { return cards()->Cards(); }
+  engine::GameObject* Copy(size_t c) { return Row()[c].object.get(); }
 
   void StartSmallLevel(int index, int pairs) {
     GameData::SetCurrentLevel(index);
@@ -68,8 +71,11 @@ TEST_F(CollectedRowTest, EachMatchAddsOneTiltedCopyToTheRowInItsPlace) {
     world.AdvanceSeconds(1.2);  // the flight, the pulse, the slide and the landing pulse
     ASSERT_EQ(Row().size(), static_cast<size_t>(k));
     EXPECT_EQ(gm->numPlayingEffect, 0);
+    // Both objects of each pair went back to the pool: only a copy stands in the row.
+    EXPECT_EQ(world.scene().FindObjectsOfType<DragableObject>().size(), Live().size());
+    EXPECT_EQ(Live().size(), static_cast<size_t>(12 - 2 * k));
     for (int c = 0; c < k; ++c) {
-      engine::Transform& t = Row()[static_cast<size_t>(c)]->transform();
+      engine::Transform& t = Copy(static_cast<size_t>(c))->transform();
       ExpectNear(t.position(), Slot(c), 1e-4f, "position");
       Vec3 e = t.eulerAngles();
       Vec3 want = CardListManager::cardRotation;
@@ -82,16 +88,16 @@ TEST_F(CollectedRowTest, EachMatchAddsOneTiltedCopyToTheRowInItsPlace) {
                     t.position().y, t.position().z, wrap(e.x), wrap(e.y), wrap(e.z), t.localScale().x,
                     t.localScale().y);
     }
-    // A collected copy is out of play: no physics, no shadow, never under the pick.
-    DragableObject* last = Row().back();
-    EXPECT_EQ(last->gameObject().layer(), GameLogicController::kMatchingLayer);
-    EXPECT_FALSE(last->MeshRenderer()->castShadows);
-    EXPECT_TRUE(last->WillDestroy());
+    // A collected copy is only a picture: no body, no collider, no shadow, never picked.
+    engine::GameObject* last = Copy(Row().size() - 1);
+    EXPECT_EQ(last->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_EQ(last->GetComponent<engine::MeshCollider>(), nullptr);
+    EXPECT_EQ(last->GetComponent<DragableObject>(), nullptr);
+    EXPECT_FALSE(last->GetComponent<engine::MeshRenderer>()->castShadows);
     Vec3 p = engine::Camera::main()->WorldToScreenPoint(last->transform().position());
-    EXPECT_NE(logic->PickAtScreen(engine::Vec2{p.x, p.y}), &last->gameObject());
+    EXPECT_EQ(logic->PickAtScreen(engine::Vec2{p.x, p.y}), nullptr);
   }
-  // Each copy is the model of its pair.
-  for (DragableObject* d : Row()) EXPECT_GE(d->Index(), 0);
+  for (const CardListManager::Card& card : Row()) EXPECT_GE(card.index, 0);
 }
 
 TEST_F(CollectedRowTest, TheRowIsPlacedForTheScreenAndSpacedByThePairCount) {
@@ -148,9 +154,11 @@ TEST_F(CollectedRowTest, ARestoreRebuildsTheRowFromTheSavedRecord) {
     ASSERT_EQ(Row().size(), 3u);
     std::vector<int> models;
     std::vector<Vec3> places;
-    for (DragableObject* d : Row()) {
-      models.push_back(d->Index());
-      places.push_back(d->transform().position());
+    std::vector<const engine::Mesh*> looks;
+    for (const CardListManager::Card& card : Row()) {
+      models.push_back(card.index);
+      places.push_back(card.object->transform().position());
+      looks.push_back(card.object->GetComponent<engine::MeshFilter>()->mesh.get());
     }
     SaveLoadManager::I()->UpdateGameData();
     ASSERT_EQ(SaveLoadManager::I()->currentGameData["collectedObjects"].size(), 3u);
@@ -164,18 +172,18 @@ TEST_F(CollectedRowTest, ARestoreRebuildsTheRowFromTheSavedRecord) {
     }
     ASSERT_EQ(Row().size(), 3u);
     for (size_t c = 0; c < Row().size(); ++c) {
-      DragableObject* d = Row()[c];
-      EXPECT_EQ(d->Index(), models[c]);
-      ExpectNear(d->transform().position(), places[c], 1e-4f, "position");
+      engine::GameObject* copy = Copy(c);
+      EXPECT_EQ(Row()[c].index, models[c]);
+      EXPECT_EQ(copy->GetComponent<engine::MeshFilter>()->mesh.get(), looks[c]) << "the same model";
+      ExpectNear(copy->transform().position(), places[c], 1e-4f, "position");
       float a = 0.75f - static_cast<float>(c) * 0.00005f;
-      EXPECT_NEAR(d->transform().localScale().x, a * CardListManager::CARD_SCALE_UNIT, 1e-3f);
-      EXPECT_TRUE(d->gameObject().activeInHierarchy());
-      EXPECT_FALSE(d->BoxCollider()->enabled()) << "out of the pick";
+      EXPECT_NEAR(copy->transform().localScale().x, a * CardListManager::CARD_SCALE_UNIT, 1e-3f);
+      EXPECT_TRUE(copy->activeInHierarchy());
     }
     EXPECT_EQ(gm->numPlayingEffect, 0) << "a restored copy never flies";
-    // The old row slid away and went back to the pool.
+    // The old row slid away and went back to its pool; the new one stays.
     world.AdvanceSeconds(0.5);
-    for (DragableObject* d : Row()) EXPECT_TRUE(d->gameObject().activeInHierarchy());
+    for (size_t c = 0; c < Row().size(); ++c) EXPECT_TRUE(Copy(c)->activeInHierarchy());
   }
 }
 
@@ -185,24 +193,25 @@ TEST_F(CollectedRowTest, TheRowEmptiesAtOnceAtHomeAndSlidesAwayAtTheNextLevel) {
   for (int k = 0; k < 3; ++k) MatchOne();
   world.AdvanceSeconds(1.5);
   ASSERT_EQ(Row().size(), 3u);
-  std::vector<DragableObject*> kept(Row().begin(), Row().end());
+  auto copies = [&] {
+    std::vector<engine::GameObject*> out;
+    for (size_t c = 0; c < Row().size(); ++c) out.push_back(Copy(c));
+    return out;
+  };
+  std::vector<engine::GameObject*> kept = copies();
   audio->ClearRecords();
   gm->OnGameToHome();
   EXPECT_TRUE(Row().empty());
-  for (DragableObject* d : kept) {
-    EXPECT_FALSE(d->gameObject().activeSelf()) << "back in the pool at once";
-    EXPECT_TRUE(d->MeshRenderer()->castShadows);
-    EXPECT_EQ(d->transform().localScale(), d->OriginScale());
-  }
+  for (engine::GameObject* copy : kept) EXPECT_FALSE(copy->activeSelf()) << "back in the pool at once";
   world.StepFrames(2);
   EXPECT_TRUE(audio->RecordsOf("Short_Whoosh_9").empty());
 
   StartSmallLevel(2, 6);
   for (int k = 0; k < 3; ++k) MatchOne();
   world.AdvanceSeconds(1.5);
-  kept.assign(Row().begin(), Row().end());
+  kept = copies();
   std::vector<float> xs;
-  for (DragableObject* d : kept) xs.push_back(d->transform().position().x);
+  for (engine::GameObject* copy : kept) xs.push_back(copy->transform().position().x);
   audio->ClearRecords();
   GameData::SetCurrentLevel(3);
   gm->StartNewLevel(false);
@@ -215,11 +224,11 @@ TEST_F(CollectedRowTest, TheRowEmptiesAtOnceAtHomeAndSlidesAwayAtTheNextLevel) {
   // Staggered by 0.01 s each, every copy slides 4 units right over 0.2 s, then goes back:
   // after 13 frames the first is back in the pool and the third (0.22 s) still out.
   world.StepFrames(11);
-  EXPECT_FALSE(kept[0]->gameObject().activeSelf());
-  EXPECT_TRUE(kept[2]->gameObject().activeSelf());
+  EXPECT_FALSE(kept[0]->activeSelf());
+  EXPECT_TRUE(kept[2]->activeSelf());
   EXPECT_GT(kept[2]->transform().position().x, xs[2] + 1) << "on its way right";
   world.AdvanceSeconds(0.1);
-  for (DragableObject* d : kept) EXPECT_FALSE(d->gameObject().activeSelf());
+  for (engine::GameObject* copy : kept) EXPECT_FALSE(copy->activeSelf());
 }
 
 // A flight cut short never lands; it must stop counting, or the next clear would wait
