@@ -298,7 +298,7 @@ void GameLogicController::OnDragableObjectsRemove() {
   isComplete = true;
   if (SaveLoadManager* save = SaveLoadManager::I()) save->ClearSaveGame();
   if (GameEvents* events = GameEvents::I()) events->EnableShield();
-  if (tut) tut->FadeInstruction(0, 0.3f);
+  if (tut) tut->EndTut();
   _gameManager->OnClear();
   if (clock) clock->OnClear();
   if (level > 1)

@@ -132,6 +132,7 @@ void TutorialManager::HideHand() {
 
 void TutorialManager::ResetTut() {
   DOTween::Kill(&TutInstructionAlpha);
+  DOTween::Kill(&ComplimentAlpha);
   tutSequence.Kill();
   TutInstructionVisible = false;
   TutInstructionAlpha = 0;
@@ -139,7 +140,16 @@ void TutorialManager::ResetTut() {
   ComplimentScale = 1;
 }
 
-void TutorialManager::EndTut() { FadeInstruction(0, 0.3f); }
+void TutorialManager::EndTut() {
+  // The praise sequence ends with the instruction fading back in: a level cleared while
+  // it plays would keep the instruction over the clear's popup. It ends here instead.
+  if (tutSequence.IsActive()) {
+    tutSequence.Kill();
+    DOTween::Kill(&ComplimentAlpha);
+    To(ComplimentAlpha, 0.0f, 0.3f).SetTarget(&ComplimentAlpha);
+  }
+  FadeInstruction(0, 0.3f);
+}
 
 void TutorialManager::StopTutorial() {
   isStartTutorial = false;

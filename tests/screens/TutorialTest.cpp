@@ -207,6 +207,26 @@ TEST_F(TutorialTest, ThePointerHidesTheHandWhichComesBackOnTheRightObject) {
   EXPECT_FALSE(marker->showing());
 }
 
+// Clearing the level while the praise still plays: the praise's last step fades the
+// instruction back in, which must not leave it over the clear's popup.
+TEST_F(TutorialTest, AQuickClearEndsThePraiseAndTheInstructionForGood) {
+  StartTutorialLevel();
+  world.AdvanceSeconds(1.2);
+  for (int pair = 0; pair < 4; ++pair) {
+    DragableObject* a = Live()[0];
+    DragableObject* b = Live()[1];
+    Tap(ScreenOf(a));
+    Tap(ScreenOf(b));
+    world.AdvanceSeconds(0.45);  // re-checked: the next pair is first in the list
+  }
+  ASSERT_TRUE(logic()->IsComplete());
+  ASSERT_GT(game->Compliment->alpha, 0) << "cleared while the praise shows";
+  world.AdvanceSeconds(3);
+  EXPECT_FALSE(Shown(game->TutInstruction.get()));
+  EXPECT_FALSE(Shown(game->Compliment.get()));
+  EXPECT_EQ(tut()->TutInstructionAlpha, 0);
+}
+
 // The fifth level teaches the hint, the tenth the freeze, each until it is used once.
 TEST_F(TutorialTest, BoosterTutorialsShowUntilTheBoosterIsUsedAndNeverAgain) {
   struct Case {
