@@ -26,10 +26,10 @@ ParticleSystem* Burst(GameObject* go) {
 GameObject* ParticleMatchManager::BuildMatchBurst(engine::Scene& scene) {
   GameObject* root = scene.CreateTemplate("MatchBurst");
   ParticleSystem* stars = Burst(root);
-  stars->bursts = {{0, 16}};
+  stars->bursts = {{0, 18}};
   stars->startLifetime = {0.6f, 1.0f};
   stars->startSpeed = {3.0f, 6.0f};
-  stars->startSize = {0.8f, 1.3f};
+  stars->startSize = {1.0f, 1.5f};
   stars->startRotation = {0, 90};
   stars->angularVelocity = {-180, 180};
   stars->startColorMin = Color::Hex(0xffd23f);
@@ -58,7 +58,7 @@ GameObject* ParticleMatchManager::BuildMatchBurst(engine::Scene& scene) {
   ParticleSystem* wave = Burst(ring);
   wave->bursts = {{0, 1}};
   wave->shape = engine::ParticleShape::Point;
-  wave->startLifetime = 0.4f;
+  wave->startLifetime = 0.5f;
   wave->startSpeed = 0;
   wave->startSize = 1.0f;
   wave->endSizeScale = 2.6f;

@@ -242,8 +242,9 @@ void BoosterRow(StateGame* game, GameObject* hud) {
 
 void TutorialLayer(StateGame* game, GameObject* hud) {
   RectTransform* layer = Stretch(hud, "Tutorial");
+  // Under the top bar: the four pairs fill the middle, the boosters and the banner the foot.
   RectTransform* panel =
-      Element(Go(layer), "Instruction", {0.5f, 0}, {0.5f, 0.5f}, {0, 440}, {940, 130});
+      Element(Go(layer), "Instruction", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {940, 130});
   FitWidth(panel);
   Box(Go(panel), "Back", kPlum, {0, 0}, {940, 130}, 40);
   game->TextTutInstruction = Label(Go(panel), "Text", "", 46, {0, 0}, {900, 120});
@@ -316,8 +317,10 @@ StateGame* StateGame::BuildLayout(Scene& scene, StateManager& states) {
   TutorialLayer(game, hud);
   FlightPoints(scene, game, hud);
   top->transform().SetAsLastSibling();
-  // The booster row over everything else of the HUD: a booster tutorial dims it all.
+  // The booster row over the rest of the HUD (a booster tutorial dims it all), and the
+  // first level's instruction, praise and hand over the row.
   if (game->ButtonHint) game->ButtonHint->transform().parent()->SetAsLastSibling();
+  if (game->HandImage) game->HandImage->transform().parent()->SetAsLastSibling();
 
   GameObject* boosterMarker = scene.CreateGameObject("BoosterMarker");
   boosterMarker->transform().SetPosition(kBoosterMarker);
