@@ -27,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -39,6 +40,8 @@ void RunFrames(benchmark::State& state, Build build) {
   options.width = 720;
   options.height = 1280;
   options.vsync = false;
+  // Without a display the frames are drawn by SDL's offscreen driver.
+  if (engine::WindowApp::DisplayMissing()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::WindowApp app(options);
   std::string error;
   if (!app.Open(error)) {
