@@ -10,7 +10,7 @@
 #include "screens/ShopBoosterData.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
-#include "services/analytics/TrackingManager.h"
+#include "services/analytics/GameEventLog.h"
 #include "ui/LocalizedText.h"
 
 namespace {
@@ -47,10 +47,7 @@ std::string BoosterShop::ItemName() const { return std::string("Shop") + ShopBoo
 std::string BoosterShop::EventName() const { return std::string("Buy") + ShopBoosterData::KindName(Kind()); }
 
 void BoosterShop::TrackPurchase() const {
-  if (TrackingManager* t = TrackingManager::I()) {
-    t->TrackEvent(EventName());
-    t->TrackLimitedEvent(EventName());
-  }
+  GameEventLog::TrackBuyBooster(static_cast<int>(Kind()), true);
 }
 
 void BoosterShop::OnBuyClicked() {

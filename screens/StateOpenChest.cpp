@@ -16,7 +16,7 @@
 #include "screens/CoinPart.h"
 #include "screens/StateHome.h"
 #include "screens/StateManager.h"
-#include "services/analytics/TrackingManager.h"
+#include "services/analytics/GameEventLog.h"
 #include "ui/AudioSystem.h"
 
 #include <string>
@@ -122,5 +122,5 @@ void StateOpenChest::OnClaimClick() {
     if (home->CoinQuanlity) home->CoinQuanlity->text = std::to_string(GameData::GetGem() - granted->coins);
     home->coinPart->DoAnimIncreaseGem(granted->coins, &home->transform());
   }
-  if (TrackingManager* t = TrackingManager::I()) t->TrackEvent(granted->isStarChest ? "ClaimStarChest" : "ClaimLevelChest");
+  GameEventLog::TrackClaimChest(granted->isStarChest);
 }

@@ -1,6 +1,6 @@
 #include "screens/StateShopSingle.h"
 
-#include "services/analytics/TrackingManager.h"
+#include "services/analytics/GameEventLog.h"
 
 const char* StateShopSingle::PopupName(::BoosterType kind) {
   switch (kind) {
@@ -29,9 +29,4 @@ int StateShopSingle::FixedPrice(::BoosterType kind) {
   return 0;
 }
 
-void StateShopSingle::TrackPurchase() const {
-  TrackingManager* t = TrackingManager::I();
-  if (!t) return;
-  t->TrackEvent(EventName());
-  if (Kind() == BoosterType::Hint || Kind() == BoosterType::Freeze) t->TrackLimitedEvent(EventName());
-}
+void StateShopSingle::TrackPurchase() const { GameEventLog::TrackBuyBooster(static_cast<int>(Kind()), false); }

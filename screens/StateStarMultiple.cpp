@@ -21,7 +21,7 @@
 #include "screens/RewardedVideo.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
-#include "services/analytics/TrackingManager.h"
+#include "services/analytics/GameEventLog.h"
 #include "ui/AudioSystem.h"
 #include "ui/LocalizedText.h"
 #include "ui/VibrateManager.h"
@@ -35,10 +35,6 @@ using engine::DOTween;
 namespace {
 
 int LevelStars() { return StateGame::I() ? std::max(0, StateGame::I()->StarCount) : 0; }
-
-void Track(const std::string& name) {
-  if (TrackingManager* t = TrackingManager::I()) t->TrackEvent(name);
-}
 
 }  // namespace
 
@@ -140,7 +136,7 @@ void StateStarMultiple::OnClaimClicked() {
   RefreshVideoButton();
   StateManager::I()->ExitPopUp();
   DecideWhereToGo();
-  Track("MULTI_NORMAL");
+  GameEventLog::TrackStarRewardNormal();
 }
 
 void StateStarMultiple::OnMultipleClaimClicked() {
@@ -163,22 +159,11 @@ void StateStarMultiple::OnMultipleClaimClicked() {
     long long total = static_cast<long long>(m) * stars;
     if (!GameData::BankMultipliedStars(static_cast<int>(std::min<long long>(total, GameData::STAR_CHEST_MAX))))
       engine::Log::Error("The level's stars were not banked");
-    self->TrackVideoClaim(m);
+    GameEventLog::TrackStarRewardVideo(m);
     self->didGetStars_ = true;
     self->RefreshVideoButton();
     self->StartCoroutine(self->RewardAnimation(m, stars));
   });
-}
-
-void StateStarMultiple::TrackVideoClaim(int m) {
-  if (m >= 3 && m <= 5) Track("ua_claim_star_video_" + std::to_string(m));
-  if (m != 3) return;
-  int previous = engine::PlayerPrefs::GetInt(KEY_STAR_VIDEO3_COUNT, 0);
-  int now = std::max(0, previous) + 1;
-  engine::PlayerPrefs::SetInt(KEY_STAR_VIDEO3_COUNT, now);
-  static constexpr std::array<int, 5> kMilestones = {2, 3, 4, 5, 9};
-  if (std::find(kMilestones.begin(), kMilestones.end(), previous) != kMilestones.end())
-    Track("StarVideo3_" + std::to_string(now));
 }
 
 void StateStarMultiple::FlyStar(int index, engine::Vec3 target) {

@@ -34,7 +34,6 @@ class StateStarMultiple : public SimplePopup {
   static constexpr float SWEEP_DURATION = 1.0f;
   static constexpr float REFRESH_INTERVAL = 0.5f;
   static constexpr int FLYING_STARS = 10;
-  static constexpr const char* KEY_STAR_VIDEO3_COUNT = "starVideo3Count";
 
   // ----- scene values
   engine::Ref<engine::GameObject> StarTemplate;
@@ -69,7 +68,6 @@ class StateStarMultiple : public SimplePopup {
   void PlaceStarTarget();
   void RefreshVideoButton();
   void DecideWhereToGo();
-  void TrackVideoClaim(int m);
   engine::Routine RewardAnimation(int m, int stars);
   void FlyStar(int index, engine::Vec3 target);
 
