@@ -9,8 +9,9 @@
 // BM_RenderPlan: the same frame headless, where the render phase only plans and counts:
 // what every headless run (tests, the autoplay bot) pays for rendering.
 // BM_RenderNewPackPopup: the game's own scene with its screens, a level of N pairs paused
-// under the new-pack popup whose eight models turn on their stands, drawn by the preview
-// camera over the 2D layer; measured like BM_RenderFrame.
+// at rest under the new-pack popup whose eight models turn on their stands, drawn by the
+// preview camera over the 2D layer; measured like BM_RenderFrame, with the window's reuse
+// of a still 3D scene.
 #include <benchmark/benchmark.h>
 
 #include "app/GameScene.h"
@@ -33,6 +34,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/backend/GLRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -167,6 +169,7 @@ void BM_RenderNewPackPopup(benchmark::State& state) {
   options.width = 720;
   options.height = 1280;
   options.vsync = false;
+  if (engine::WindowApp::DisplayMissing()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::WindowApp app(options);
   std::string error;
   if (!app.Open(error)) {
@@ -190,9 +193,17 @@ void BM_RenderNewPackPopup(benchmark::State& state) {
     GameLogicController::ObjectCountToSubtract = 0;
     StateManager::I()->LoadState("Game");
     for (int i = 0; i < 60 * 20 && GameManager::I()->IsSpawning(); ++i) loop.Step();
-    loop.AdvanceSeconds(3);  // the pile settles
+    // The pile comes to rest (a level paused under a popup has been played a while):
+    // every body asleep, or 30 s at most.
+    engine::PhysicsWorld& physics = scene.GetSystem<engine::PhysicsWorld>();
+    loop.AdvanceSeconds(3);
+    for (int i = 0; i < 60 * 27 && physics.IsMoving(); ++i) loop.Step();
+    state.counters["pile_at_rest"] = physics.IsMoving() ? 0 : 1;
     GameManager::I()->OnPause();
     StateManager::I()->LoadPopup("NewPack");
+    // As in the window: the paused pile under the popup stands still, so its picture is
+    // kept and only the 2D layer and the preview camera are drawn over it each frame.
+    app.renderer().SetReuseStillScene(true);
     loop.AdvanceSeconds(1);
     app.renderer().Finish();
     for (auto _ : state) {
