@@ -197,8 +197,10 @@ bool GameData::ResetStarMultipleCount() {
   return Write(KEY_STAR_MULTIPLE_COUNT, STAR_MULTIPLE_COUNT_RESET);
 }
 
-bool GameData::BankMultipliedStars(int stars) {
-  return Atomically([&] { return IncreaseStarChestProgress(stars) && IncreaseStarMultipleCount(1); });
+bool GameData::BankMultipliedStars(int stars, bool withVideo) {
+  return Atomically([&] {
+    return IncreaseStarChestProgress(stars) && (withVideo ? ResetStarMultipleCount() : IncreaseStarMultipleCount(1));
+  });
 }
 
 // ------------------------------------------------------------------ chest rewards

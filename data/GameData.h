@@ -72,7 +72,7 @@ class GameData {
   //   "ClaimStarChestTime",
   //   "ClaimLevelChestTime"  0 .. 1000000        chests claimed
   //   "LevelChestReward"     1 .. 200001         next level chest number (level / 5 + 1 at most)
-  //   "StarMultipleCount"    0 .. 1000000000     plain claims counter
+  //   "StarMultipleCount"    0 .. 1000000000     plain claims counter (3 after a video claim)
   //   "session"              0 .. 1000000000     sessions counted
   struct IntRange {
     const char* key;
@@ -173,10 +173,10 @@ class GameData {
   static int GetStarMultipleCount();
   static bool IncreaseStarMultipleCount(int amount);
   static bool ResetStarMultipleCount();
-  // A claim of the star multiplier: `stars` reach the chest (saturating) and the claim is
-  // counted in "StarMultipleCount" (+1, for a plain claim and a video claim alike),
-  // together.
-  static bool BankMultipliedStars(int stars);
+  // A claim of the star multiplier: `stars` reach the chest (saturating) and, together,
+  // "StarMultipleCount" counts the plain claims since the last claim with a video (+1 for
+  // a plain claim, back to 3 for one with a video).
+  static bool BankMultipliedStars(int stars, bool withVideo);
 
   // ----- chest rewards: drawn at the opening, kept until claimed, granted once
   // The chest is opened: its progress is consumed (as ResetStarChestProgress or

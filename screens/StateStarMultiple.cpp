@@ -132,7 +132,7 @@ void StateStarMultiple::RefreshVideoButton() {
 void StateStarMultiple::OnClaimClicked() {
   if (didGetStars_ || claimed_ || videoPending_ || IsClosing()) return;
   claimed_ = true;
-  if (!GameData::BankMultipliedStars(LevelStars())) engine::Log::Error("The level's stars were not banked");
+  if (!GameData::BankMultipliedStars(LevelStars(), false)) engine::Log::Error("The level's stars were not banked");
   RefreshVideoButton();
   StateManager::I()->ExitPopUp();
   DecideWhereToGo();
@@ -157,7 +157,7 @@ void StateStarMultiple::OnMultipleClaimClicked() {
     int m = self->MultipleIndex();
     int stars = LevelStars();
     long long total = static_cast<long long>(m) * stars;
-    if (!GameData::BankMultipliedStars(static_cast<int>(std::min<long long>(total, GameData::STAR_CHEST_MAX))))
+    if (!GameData::BankMultipliedStars(static_cast<int>(std::min<long long>(total, GameData::STAR_CHEST_MAX)), true))
       engine::Log::Error("The level's stars were not banked");
     GameEventLog::TrackStarRewardVideo(m);
     self->didGetStars_ = true;

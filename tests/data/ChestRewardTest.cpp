@@ -201,20 +201,27 @@ TEST_F(ChestRewardTest, AnOpeningOrClaimRefusedByTheDiskLandsWholeOrNotAtAll) {
   }
 }
 
-// Both claims of the star multiplier bank the stars and count the claim in one step:
-// "StarMultipleCount" goes up by one for a plain claim and for a video claim alike. The
-// chest keeps its cap: stars beyond a full chest are not kept.
-TEST_F(ChestRewardTest, BankingStarsSaturatesTheChestAndCountsEveryClaimByOne) {
+// Both claims of the star multiplier bank the stars and count in one step:
+// "StarMultipleCount" goes up by one for a plain claim and back to 3 for a claim with a
+// video. The chest keeps its cap: stars beyond a full chest are not kept.
+TEST_F(ChestRewardTest, BankingStarsSaturatesTheChestAndCountsThePlainClaims) {
   EXPECT_EQ(GameData::GetStarMultipleCount(), 3);
   struct Step {
     int stars;
+    bool video;
     int progress;
+    int count;
   };
-  for (Step s : std::vector<Step>{{0, 0}, {35, 35}, {955, 990}, {35, 1000}, {500, 1000}}) {
-    ASSERT_TRUE(GameData::BankMultipliedStars(s.stars));
+  for (Step s : std::vector<Step>{{0, false, 0, 4},
+                                  {35, false, 35, 5},
+                                  {955, true, 990, 3},
+                                  {35, false, 1000, 4},
+                                  {500, false, 1000, 5},
+                                  {500, true, 1000, 3}}) {
+    ASSERT_TRUE(GameData::BankMultipliedStars(s.stars, s.video));
     EXPECT_EQ(GameData::GetStarChestProgress(), s.progress) << s.stars;
+    EXPECT_EQ(GameData::GetStarMultipleCount(), s.count) << s.stars;
   }
-  EXPECT_EQ(GameData::GetStarMultipleCount(), 8);
 
   // The stars and the count reach the disk together.
   testing_support::TempDir dir;
@@ -222,7 +229,7 @@ TEST_F(ChestRewardTest, BankingStarsSaturatesTheChestAndCountsEveryClaimByOne) {
   PlayerPrefs::SetInt("StarChestProgress", 100);
   prefs.FailWritesOf("StarMultipleCount");
   auto before = prefs.OnDisk();
-  EXPECT_TRUE(GameData::BankMultipliedStars(50));
+  EXPECT_TRUE(GameData::BankMultipliedStars(50, false));
   EXPECT_EQ(GameData::GetStarChestProgress(), 150);
   EXPECT_EQ(prefs.OnDisk(), before);
 }

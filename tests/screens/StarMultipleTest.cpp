@@ -110,6 +110,7 @@ TEST_F(StarMultipleTest, AVideoClaimMultipliesByTheZoneWhereTheIndicatorStopped)
     answer = std::move(done);
   });
   PlayerPrefs::SetInt("StarChestProgress", 100);
+  PlayerPrefs::SetInt("StarMultipleCount", 7);  // seven plain claims since the last video
   PlayerPrefs::SetInt("levelProgressUnlockPack", 1);  // one more clear brings the first pack
   Open(7);
   world.AdvanceSeconds(0.6);  // the video button wakes with the next refresh
@@ -124,7 +125,7 @@ TEST_F(StarMultipleTest, AVideoClaimMultipliesByTheZoneWhereTheIndicatorStopped)
   EXPECT_EQ(GameData::GetStarChestProgress(), 100);
   answer(Outcome::Rewarded);
   EXPECT_EQ(GameData::GetStarChestProgress(), 135);
-  EXPECT_EQ(GameData::GetStarMultipleCount(), 4);
+  EXPECT_EQ(GameData::GetStarMultipleCount(), 3);
   EXPECT_TRUE(Sent("ua_claim_star_video_5"));
   EXPECT_FALSE(Sent("MULTI_NORMAL"));
   TapOn("StarMultiple", "ButtonClaim");
@@ -184,7 +185,7 @@ TEST_F(StarMultipleTest, ZeroStarsOpenThePopupAndAddNothing) {
   TapOn("StarMultiple", "ButtonMultiple");
   world.AdvanceSeconds(3);
   EXPECT_EQ(GameData::GetStarChestProgress(), 0);
-  EXPECT_EQ(GameData::GetStarMultipleCount(), 4);
+  EXPECT_EQ(GameData::GetStarMultipleCount(), 3);
   EXPECT_FALSE(states->IsPopupShowing("StarMultiple"));
 }
 
