@@ -19,6 +19,7 @@
 #include "screens/StateSetting.h"
 #include "screens/StateShop.h"
 #include "screens/StateShopBooster.h"
+#include "screens/StateShopSingle.h"
 #include "screens/StateStarMultiple.h"
 #include "screens/StateTimeUp.h"
 #include "screens/StatusPanel.h"
@@ -38,6 +39,7 @@ void BuildGameScreens(engine::Scene& scene) {
   StatePause::BuildLayout(scene, *states);
   StateBoosterSelection::BuildLayout(scene, *states);
   StateShopBooster::BuildLayout(scene, *states);
+  StateShopSingle::BuildLayouts(scene, *states);
   StateAdbreak::BuildLayout(scene, *states);
   StateClear::BuildLayout(scene, *states);
   StateTimeUp::BuildLayout(scene, *states);

@@ -8,21 +8,33 @@
 // copies at the top, and a popup's turning, glowing light rays in the 2D layer.
 // BM_RenderPlan: the same frame headless, where the render phase only plans and counts:
 // what every headless run (tests, the autoplay bot) pays for rendering.
+// BM_RenderNewPackPopup: the game's own scene with its screens, a level of N pairs paused
+// at rest under the new-pack popup whose eight models turn on their stands, drawn by the
+// preview camera over the 2D layer; measured like BM_RenderFrame, with the window's reuse
+// of a still 3D scene.
 #include <benchmark/benchmark.h>
 
+#include "app/GameScene.h"
 #include "app/RenderDemo.h"
 #include "core/CardListManager.h"
+#include "core/GameLogicController.h"
+#include "core/GameManager.h"
+#include "data/GameData.h"
+#include "data/NewPackController.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "foundation/GPoolManager.h"
+#include "screens/StateManager.h"
 #include "ui/ParticleMatchManager.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/backend/GLRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -151,8 +163,69 @@ void BM_RenderPlan(benchmark::State& state) {
   state.counters["triangles"] = stats.triangles;
 }
 
+void BM_RenderNewPackPopup(benchmark::State& state) {
+  engine::WindowOptions options;
+  options.title = "Twinfall render bench";
+  options.width = 720;
+  options.height = 1280;
+  options.vsync = false;
+  if (engine::WindowApp::DisplayMissing()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::WindowApp app(options);
+  std::string error;
+  if (!app.Open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    auto prefs = engine::PrefStore::Open(":memory:");
+    engine::PlayerPrefs::SetStore(prefs.get());
+    engine::PlayerPrefs::SetInt(NewPackController::totalPackUnlockKey, 1);  // the newest pack: Pack01
+    engine::Scene scene(engine::SceneOptions{3});
+    app.Attach(scene);
+    BuildGameScene(scene);
+    engine::HeadlessClock clock;
+    engine::FrameLoop loop(scene, clock);
+    loop.StepFrames(2);
+    int pairs = static_cast<int>(state.range(0));
+    GameData::SetCurrentLevel(9);  // a hard level: 110 pairs
+    GameLogicController::ObjectCountToSubtract = std::max(0, 110 - pairs);
+    GameManager::I()->StartNewLevel(false);
+    GameLogicController::ObjectCountToSubtract = 0;
+    StateManager::I()->LoadState("Game");
+    for (int i = 0; i < 60 * 20 && GameManager::I()->IsSpawning(); ++i) loop.Step();
+    // The pile comes to rest (a level paused under a popup has been played a while):
+    // every body asleep, or 30 s at most.
+    engine::PhysicsWorld& physics = scene.GetSystem<engine::PhysicsWorld>();
+    loop.AdvanceSeconds(3);
+    for (int i = 0; i < 60 * 27 && physics.IsMoving(); ++i) loop.Step();
+    state.counters["pile_at_rest"] = physics.IsMoving() ? 0 : 1;
+    GameManager::I()->OnPause();
+    StateManager::I()->LoadPopup("NewPack");
+    // As in the window: the paused pile under the popup stands still, so its picture is
+    // kept and only the 2D layer and the preview camera are drawn over it each frame.
+    app.renderer().SetReuseStillScene(true);
+    loop.AdvanceSeconds(1);
+    app.renderer().Finish();
+    for (auto _ : state) {
+      loop.Step();
+      app.renderer().Finish();
+      app.Present();
+    }
+    const engine::RenderStats& stats = scene.GetSystem<engine::RenderWorld>().lastStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+    state.counters["preview_models"] = stats.overViewRenderers;
+    state.counters["renderers"] = stats.renderers;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    app.Detach();
+    engine::PlayerPrefs::SetStore(nullptr);
+  }
+}
+
 BENCHMARK(BM_RenderFrame)->Arg(110)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RenderFrameEffects)->Arg(110)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_RenderPlan)->Arg(110)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderNewPackPopup)->Arg(110)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

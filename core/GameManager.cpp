@@ -242,12 +242,7 @@ void GameManager::OnClear() {
 }
 
 void GameManager::ChooseWhereToGo() {
-  const char* popup = "Clear";
-  if (NewPackController::HasPackToUnlock()) {
-    NewPackController::IncreaseLevelProgressUnlockPack();
-    int progress = engine::PlayerPrefs::GetInt(NewPackController::levelProgressUnlockPackKey, 0);
-    if (progress >= NewPackController::LevelsToUnlockNewPack()) popup = "NewPackProgress";
-  }
+  const char* popup = NewPackController::CountClearedLevel() ? "NewPackProgress" : "Clear";
   if (GameEvents* events = GameEvents::I()) events->ShowPopup(popup);
   if (onAfterClearPopup) onAfterClearPopup(popup);
 }

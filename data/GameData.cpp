@@ -144,6 +144,16 @@ bool GameData::SpendCoins(const CoinSpend& spend, const std::function<bool()>& a
   return true;
 }
 
+bool GameData::EarnCoins(int amount, const std::function<bool()>& alongWith) {
+  if (amount < 0) {
+    engine::Log::Error("A coin gain needs an amount of 0 or more");
+    return false;
+  }
+  if (!Atomically([&] { return Add(KEY_DIAMOND, 0, amount) && (!alongWith || alongWith()); })) return false;
+  GameEventLog::TrackEarnVirtualCurrency("coin", amount);
+  return true;
+}
+
 // ------------------------------------------------------------------ chests and star multiplier
 
 int GameData::GetStarChestProgress() { return Read(KEY_STAR_CHEST_PROGRESS, 0); }
@@ -185,6 +195,65 @@ bool GameData::IncreaseStarMultipleCount(int amount) {
 }
 bool GameData::ResetStarMultipleCount() {
   return Write(KEY_STAR_MULTIPLE_COUNT, STAR_MULTIPLE_COUNT_RESET);
+}
+
+bool GameData::BankMultipliedStars(int stars, bool withVideo) {
+  return Atomically([&] {
+    return IncreaseStarChestProgress(stars) && (withVideo ? ResetStarMultipleCount() : IncreaseStarMultipleCount(1));
+  });
+}
+
+// ------------------------------------------------------------------ chest rewards
+
+namespace {
+bool StorePending(const ChestReward& reward) {
+  return PlayerPrefs::SetString(GameData::KEY_PENDING_CHEST_REWARD, reward.Sane().ToText());
+}
+}  // namespace
+
+bool GameData::OpenStarChest(const ChestReward& reward) {
+  if (HasPendingChestReward()) return false;
+  // The reward is stored first: the claim below queues its milestone event only once
+  // its own writes have landed. A chest opened is a save point.
+  bool ok = Atomically([&] { return StorePending(reward) && ResetStarChestProgress(); });
+  SavePoint();
+  return ok;
+}
+
+bool GameData::OpenLevelChest(const ChestReward& reward) {
+  if (HasPendingChestReward()) return false;
+  bool ok = Atomically([&] { return StorePending(reward) && OnClaimLevelChest(); });
+  SavePoint();
+  return ok;
+}
+
+bool GameData::HasPendingChestReward() {
+  return !PlayerPrefs::GetString(KEY_PENDING_CHEST_REWARD, "").empty();
+}
+
+std::optional<ChestReward> GameData::GetPendingChestReward() {
+  std::string text = PlayerPrefs::GetString(KEY_PENDING_CHEST_REWARD, "");
+  if (text.empty()) return std::nullopt;
+  auto reward = ChestReward::FromText(text);
+  if (!reward) engine::Log::Warning("PendingChestReward is incorrect format");
+  return reward;
+}
+
+std::optional<ChestReward> GameData::ClaimPendingChestReward() {
+  auto reward = GetPendingChestReward();
+  if (!reward) {
+    // An unreadable record grants nothing, and is not offered again.
+    if (HasPendingChestReward()) PlayerPrefs::DeleteKey(KEY_PENDING_CHEST_REWARD);
+    return std::nullopt;
+  }
+  const ChestReward& r = *reward;
+  bool ok = EarnCoins(r.coins, [&] {
+    return IncreaseHint(r.hint) && IncreaseFreeze(r.freeze) && IncreaseMagnet(r.magnet) &&
+           IncreaseExtraTime(r.extraTime) && PlayerPrefs::DeleteKey(KEY_PENDING_CHEST_REWARD);
+  });
+  SavePoint();
+  if (!ok) return std::nullopt;
+  return reward;
 }
 
 // ------------------------------------------------------------------ flags and settings

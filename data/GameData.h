@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/ChestReward.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +51,8 @@ class GameData {
   static constexpr const char* KEY_LIVE_MODE = "liveMode";                          // bool, 1
   static constexpr const char* KEY_SHARED_FACEBOOK = "sharedFacebook";              // bool, 0
   static constexpr const char* KEY_SHARED_TWITTER = "sharedTwitter";                // bool, 0
+  // string, "": a chest reward drawn when its chest was opened and not claimed yet
+  static constexpr const char* KEY_PENDING_CHEST_REWARD = "PendingChestReward";
 
   // ----- sane ranges of the stored numbers
   // A stored value comes from a file the player (or damage) can change: each int key
@@ -67,7 +72,7 @@ class GameData {
   //   "ClaimStarChestTime",
   //   "ClaimLevelChestTime"  0 .. 1000000        chests claimed
   //   "LevelChestReward"     1 .. 200001         next level chest number (level / 5 + 1 at most)
-  //   "StarMultipleCount"    0 .. 1000000000     plain claims counter
+  //   "StarMultipleCount"    0 .. 1000000000     plain claims counter (3 after a video claim)
   //   "session"              0 .. 1000000000     sessions counted
   struct IntRange {
     const char* key;
@@ -151,6 +156,10 @@ class GameData {
     std::string creditsReason;  // empty: not counted (a level skip)
   };
   static bool SpendCoins(const CoinSpend& spend, const std::function<bool()>& alongWith = nullptr);
+  // A coin gain with what it goes with (the record of a free gift, a video counted), in
+  // one step; the earn event is queued once it has landed. False, nothing changed, when
+  // `alongWith` fails or the store refuses a write.
+  static bool EarnCoins(int amount, const std::function<bool()>& alongWith = nullptr);
 
   // ----- chests and star multiplier
   static int GetStarChestProgress();
@@ -164,6 +173,25 @@ class GameData {
   static int GetStarMultipleCount();
   static bool IncreaseStarMultipleCount(int amount);
   static bool ResetStarMultipleCount();
+  // A claim of the star multiplier: `stars` reach the chest (saturating) and, together,
+  // "StarMultipleCount" counts the plain claims since the last claim with a video (+1 for
+  // a plain claim, back to 3 for one with a video).
+  static bool BankMultipliedStars(int stars, bool withVideo);
+
+  // ----- chest rewards: drawn at the opening, kept until claimed, granted once
+  // The chest is opened: its progress is consumed (as ResetStarChestProgress or
+  // OnClaimLevelChest) and `reward` is stored as pending, in one transaction; a save
+  // point. Refused (false, nothing changed) while another reward is pending.
+  static bool OpenStarChest(const ChestReward& reward);
+  static bool OpenLevelChest(const ChestReward& reward);
+  static bool HasPendingChestReward();
+  // The pending reward, read as the nearest one the rule allows; none when nothing is
+  // pending (or the stored text is unreadable).
+  static std::optional<ChestReward> GetPendingChestReward();
+  // Claim: the pending reward's coins and boosters are added and the reward is forgotten,
+  // in one transaction (a save point), then the coin earning is reported. None when
+  // nothing was pending (a second claim grants nothing) or the store refused the change.
+  static std::optional<ChestReward> ClaimPendingChestReward();
 
   // ----- flags and settings
   static bool IsFinishTutorial();

@@ -4,11 +4,16 @@
 #include "engine/storage/PrefStore.h"
 #include "services/analytics/TrackingManager.h"
 
+#include <algorithm>
+
 namespace {
 
 using engine::PlayerPrefs;
 
 constexpr int kPackCount = static_cast<int>(NewPackController::packNames.size());
+// The unlock level is a level index; the default -10 means no unlock yet.
+constexpr int kNoUnlockLevel = -10;
+constexpr int kMaxLevelIndex = 999999;
 
 void TrackGeneral(const std::string& name) {
   if (auto* tracking = TrackingManager::I())
@@ -23,7 +28,12 @@ void NewPackController::UpdateNewPackForOldUser() {
   if (!PlayerPrefs::HasKey(totalPackUnlockKey)) PlayerPrefs::SetInt(totalPackUnlockKey, 0);
 }
 
-int NewPackController::GetTotalPackUnlocked() { return PlayerPrefs::GetInt(totalPackUnlockKey, 0); }
+// Every stored count is read into its range (a damaged or edited store may hold anything):
+// the packs unlocked 0..10, the progress 0..what the next unlock needs, the unlock level
+// -10..the last level index.
+int NewPackController::GetTotalPackUnlocked() {
+  return std::clamp(PlayerPrefs::GetInt(totalPackUnlockKey, 0), 0, kPackCount);
+}
 
 bool NewPackController::HasPackToUnlock() { return GetTotalPackUnlocked() < kPackCount; }
 
@@ -37,7 +47,7 @@ int NewPackController::LevelsToUnlockNewPack() {
 }
 
 int NewPackController::GetLevelProgressUnlockPack() {
-  return PlayerPrefs::GetInt(levelProgressUnlockPackKey, 0);
+  return std::clamp(PlayerPrefs::GetInt(levelProgressUnlockPackKey, 0), 0, LevelsToUnlockNewPack());
 }
 
 bool NewPackController::IncreaseLevelProgressUnlockPack() {
@@ -65,7 +75,9 @@ bool NewPackController::OnPackUnlock(int level) {
 }
 
 bool NewPackController::NeedPackObjectInLevel(int level) {
-  return level - PlayerPrefs::GetInt(nearestLevelUnlockPackKey, -10) <= NEW_PACK_LEVELS;
+  int unlocked = std::clamp(PlayerPrefs::GetInt(nearestLevelUnlockPackKey, kNoUnlockLevel), kNoUnlockLevel,
+                            kMaxLevelIndex);
+  return static_cast<long long>(level) - unlocked <= NEW_PACK_LEVELS;
 }
 
 bool NewPackController::CountClearedLevel() {

@@ -22,9 +22,9 @@ void CoinPart::UpdateCoinText() {
   if (CoinValue) CoinValue->text = std::to_string(GameData::GetGem());
 }
 
-void CoinPart::DoAnimIncreaseGem(int volume, engine::Transform* customTransform) {
+void CoinPart::DoAnimIncreaseGem(int volume, engine::Transform* customTransform, std::function<void()> done) {
   StateManager::I()->EnableShield();
-  StartCoroutine(IDoAnimIncreaseGem(volume, engine::Ref<engine::Transform>(customTransform)));
+  StartCoroutine(IDoAnimIncreaseGem(volume, engine::Ref<engine::Transform>(customTransform), std::move(done)));
 }
 
 void CoinPart::IncreaseGemAndCallAction(int volume, std::function<void()> action) {
@@ -54,7 +54,8 @@ void CoinPart::FlyCoin(int index, engine::Transform* parent) {
       });
 }
 
-engine::Routine CoinPart::IDoAnimIncreaseGem(int volume, engine::Ref<engine::Transform> parent) {
+engine::Routine CoinPart::IDoAnimIncreaseGem(int volume, engine::Ref<engine::Transform> parent,
+                                             std::function<void()> done) {
   co_await engine::WaitRealSeconds(0.1f);
   if (volume >= 1) {
     engine::Transform* to = parent ? parent.get() : &transform();
@@ -66,6 +67,7 @@ engine::Routine CoinPart::IDoAnimIncreaseGem(int volume, engine::Ref<engine::Tra
   int balance = GameData::GetGem();
   co_await CountTo(balance - volume, balance);
   UpdateCoinText();
+  if (done) done();
   StateManager::I()->DisableShield();
 }
 

@@ -29,14 +29,16 @@ class CoinPart : public engine::Component {
 
   void UpdateCoinText();
   // `volume` coins were added: up to 10 coins fly from `customTransform` (this panel
-  // when null) to the icon, then the balance counts up by `volume`.
-  void DoAnimIncreaseGem(int volume, engine::Transform* customTransform = nullptr);
+  // when null) to the icon, then the balance counts up by `volume`; `done` runs at the
+  // end, before the shield goes down.
+  void DoAnimIncreaseGem(int volume, engine::Transform* customTransform = nullptr,
+                         std::function<void()> done = nullptr);
   // `volume` (negative for a payment) was applied: the balance counts to its new value,
   // then `action` runs.
   void IncreaseGemAndCallAction(int volume, std::function<void()> action);
 
  private:
-  engine::Routine IDoAnimIncreaseGem(int volume, engine::Ref<engine::Transform> parent);
+  engine::Routine IDoAnimIncreaseGem(int volume, engine::Ref<engine::Transform> parent, std::function<void()> done);
   engine::Routine IIncreaseGemAndCallAction(int volume, std::function<void()> action);
   engine::Routine CountTo(int from, int to);
   void FlyCoin(int index, engine::Transform* parent);

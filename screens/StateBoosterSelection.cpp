@@ -13,6 +13,7 @@
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
 #include "screens/StateShopBooster.h"
+#include "screens/StateShopSingle.h"
 #include "services/ads/AdsLimiter.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/TrackingManager.h"
@@ -116,6 +117,15 @@ void StateBoosterSelection::OnPreBoosterClicked(BoosterType type) {
   StateManager::I()->ExitPopUp();
   StateShopBooster::BoosterType = type;
   StateManager::I()->LoadPopup("StateShopBooster");
+}
+
+void StateBoosterSelection::OnBuyMoreClicked(BoosterType type) {
+  if (!Unlocked(type) || played_ || IsClosing()) return;
+  played_ = true;
+  IsFromHome = fromHome_;
+  StateManager::I()->ExitPopUp();
+  StateShopBooster::BoosterType = type;
+  StateManager::I()->LoadPopup(StateShopSingle::PopupName(type));
 }
 
 void StateBoosterSelection::OnKeyBack() {

@@ -54,6 +54,8 @@ class StateBoosterSelection : public SimplePopup {
   void OnKeyBack() override;
   void OnMagnetClicked();
   void OnTimeBoosterClicked();
+  // The "+" of an unlocked pre-level booster: its own shop, which reopens this popup.
+  void OnBuyMoreClicked(BoosterType type);
   void OnCloseClicked();
   void OnPlayClicked();
   void CheckHistoryAndUpdateUI();

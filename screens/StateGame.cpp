@@ -28,6 +28,7 @@
 #include "screens/StateManager.h"
 #include "screens/StateShopBooster.h"
 #include "services/platform/NoInternetController.h"
+#include "screens/StateShopSingle.h"
 #include "ui/AudioSystem.h"
 #include "ui/CustomBaseButton.h"
 #include "ui/ExtensionMethods.h"
@@ -344,13 +345,19 @@ void StateGame::OnPauseClicked() {
   if (SaveLoadManager* save = SaveLoadManager::I()) save->CheckAndSaveGame();
 }
 
-void StateGame::OpenBoosterShop(BoosterType type) {
-  if (StateManager::I()->IsPopupShowing("StateShopBooster")) return;  // as for the pause
+void StateGame::OpenBoosterShop(BoosterType type, const char* popup) {
+  if (StateManager::I()->IsPopupShowing(popup)) return;  // as for the pause
   ComboBar::PauseComboBar();
   StateShopBooster::BoosterType = type;
-  StateManager::I()->LoadPopup("StateShopBooster");
+  StateManager::I()->LoadPopup(popup);
   if (GameManager* gm = GameManager::I()) gm->OnPause();
   if (SaveLoadManager* save = SaveLoadManager::I()) save->CheckAndSaveGame();
+}
+
+void StateGame::OnBuyMoreClicked(BoosterType type) {
+  GameManager* gm = GameManager::I();
+  if (!gm || gm->IsSpawning() || gm->DisableTouch() || !StateManager::I()->showingPopups().empty()) return;
+  OpenBoosterShop(type, StateShopSingle::PopupName(type));
 }
 
 void StateGame::OnHintClicked() {

@@ -112,6 +112,8 @@ class StateGame : public GameState {
   void OnPauseClicked();
   void OnHintClicked();
   void OnFreezeTimeClicked();
+  // The "+" of a booster in stock: its own shop, the level paused meanwhile.
+  void OnBuyMoreClicked(BoosterType type);
   void OnHintChange() { UpdateBoosterUI(); }
   void OnFreezeChange() { UpdateBoosterUI(); }
   void UpdateBoosterUI();
@@ -148,7 +150,7 @@ class StateGame : public GameState {
   void SyncTutorial();
   void SyncObjectHand(TutorialManager& tut);
   void SyncBoosterTutorial(TutorialManager& tut);
-  void OpenBoosterShop(BoosterType type);
+  void OpenBoosterShop(BoosterType type, const char* popup = "StateShopBooster");
   bool ClockPanelResting() const;
 
   int flyingStars_ = 0;

@@ -1,38 +1,19 @@
 #include "screens/StateShopBooster.h"
 
-#include "core/GameManager.h"
-#include "screens/ComboBar.h"
-#include "screens/StateGame.h"
-#include "screens/StateManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/Text.h"
+#include "screens/ShopBoosterData.h"
+#include "ui/LocalizedText.h"
 
-const char* StateShopBooster::KindName(::BoosterType type) {
-  switch (type) {
-    case ::BoosterType::Hint:
-      return "Hint";
-    case ::BoosterType::Freeze:
-      return "Freeze";
-    case ::BoosterType::Magnet:
-      return "Magnet";
-    case ::BoosterType::ExtraTime:
-      return "ExtraTime";
+const char* StateShopBooster::KindName(::BoosterType type) { return ShopBoosterData::KindName(type); }
+
+void StateShopBooster::UpdateUI() {
+  if (auto data = ShopBoosterData::instance().GetBoosterData(BoosterType)) {
+    boosterPrice = data->BoosterPrice;
+    if (ImageBooster) ImageBooster->sprite = engine::SpriteLibrary::Default().Get(data->BoosterImage);
+    if (TextDescription) Localize(TextDescription.get(), data->BoosterDescritption);
   }
-  return "";
-}
-
-void StateShopBooster::OnEnter(bool isAnim) {
-  closed_ = false;
-  SimplePopup::OnEnter(isAnim);
-}
-
-void StateShopBooster::OnCloseClicked() {
-  if (closed_ || IsClosing()) return;
-  closed_ = true;
-  StateManager::I()->ExitPopUp();
-  if (BoosterType == ::BoosterType::Hint || BoosterType == ::BoosterType::Freeze) {
-    if (GameManager* gm = GameManager::I()) gm->SetDisableTouch(false);
-    if (ComboBar* bar = ComboBar::I()) bar->ForceResumeCombo();
-    if (StateGame* game = StateGame::I()) game->UpdateBoosterUI();
-  } else {
-    StateManager::I()->LoadPopup("StateBoosterSelect");
-  }
+  if (TextTitle) Localize(TextTitle.get(), std::string("shop_booster.name.") + KindName(BoosterType));
+  BoosterShop::UpdateUI();
 }

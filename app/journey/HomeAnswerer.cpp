@@ -1,9 +1,15 @@
 #include "app/journey/ScreenAnswerer.h"
 
-// Home: Play; first a look into the settings and the leaderboard when the policy visits them.
+#include "data/GameData.h"
+#include "screens/StateShop.h"
+
+// Home: a ready chest is claimed first; then a look into the settings and the leaderboard
+// when the policy visits them, and into the coin shop whenever its gift is due; then Play.
 class HomeAnswerer final : public ScreenAnswerer {
  public:
   JourneyAnswer Answer(JourneyView& view) override {
+    for (const char* chest : {"ButtonStarChest", "ButtonLevelChest"})
+      if (view.CanTap(chest)) return JourneyAnswer::Tap(chest);
     if (view.policy().visitSettings && !visitedSettings_ && view.CanTap("ButtonSetting")) {
       visitedSettings_ = true;
       return JourneyAnswer::Tap("ButtonSetting");
@@ -12,12 +18,18 @@ class HomeAnswerer final : public ScreenAnswerer {
       visitedLeaderboard_ = true;
       return JourneyAnswer::Tap("ButtonLeaderboard");
     }
+    if (view.policy().visitShop && shopVisitedAt_ != GameData::GetCurrentLevel() && StateShop::FreeGiftAvailable() &&
+        view.CanTap("ButtonShop")) {
+      shopVisitedAt_ = GameData::GetCurrentLevel();
+      return JourneyAnswer::Tap("ButtonShop");
+    }
     return JourneyAnswer::Tap("ButtonPlay");
   }
 
  private:
   bool visitedSettings_ = false;
   bool visitedLeaderboard_ = false;
+  int shopVisitedAt_ = -1;  // the level at which the coin shop was last visited
 };
 
 std::unique_ptr<ScreenAnswerer> MakeHomeAnswerer() { return std::make_unique<HomeAnswerer>(); }

@@ -11,6 +11,11 @@ std::unique_ptr<ScreenAnswerer> MakeRatingAnswerer();
 std::unique_ptr<ScreenAnswerer> MakeSettingAnswerer();
 std::unique_ptr<ScreenAnswerer> MakePauseAnswerer();
 std::unique_ptr<ScreenAnswerer> MakeWaitAnswerer();
+std::unique_ptr<ScreenAnswerer> MakeStarMultipleAnswerer();
+std::unique_ptr<ScreenAnswerer> MakeOpenChestAnswerer();
+std::unique_ptr<ScreenAnswerer> MakeNewPackAnswerer();
+std::unique_ptr<ScreenAnswerer> MakeBoosterShopAnswerer();
+std::unique_ptr<ScreenAnswerer> MakeShopAnswerer();
 // A popup answered by its close button (`name`, "ButtonClose" when empty).
 std::unique_ptr<ScreenAnswerer> MakeCloseAnswerer(std::string name = "");
 
@@ -27,13 +32,17 @@ const AnswererTable& JourneyAnswerers() {
       {"Pause", MakePauseAnswerer},
       // Closes itself once its countdown has run.
       {"StateAdbreak", MakeWaitAnswerer},
-      // Screens whose own answerers come with them: closed through their close path.
-      {"StarMultiple", [] { return MakeCloseAnswerer(); }},
-      {"NewPackProgress", [] { return MakeCloseAnswerer(); }},
-      {"NewPack", [] { return MakeCloseAnswerer(); }},
-      {"OpenChest", [] { return MakeCloseAnswerer(); }},
-      {"Shop", [] { return MakeCloseAnswerer(); }},
-      {"StateShopBooster", [] { return MakeCloseAnswerer(); }},
+      {"StarMultiple", MakeStarMultipleAnswerer},
+      // Gives way to "NewPack" by itself once its bar has filled.
+      {"NewPackProgress", MakeWaitAnswerer},
+      {"NewPack", MakeNewPackAnswerer},
+      {"OpenChest", MakeOpenChestAnswerer},
+      {"Shop", MakeShopAnswerer},
+      {"StateShopBooster", MakeBoosterShopAnswerer},
+      {"ShopHint", MakeBoosterShopAnswerer},
+      {"ShopFreeze", MakeBoosterShopAnswerer},
+      {"ShopMagnet", MakeBoosterShopAnswerer},
+      {"ShopTime", MakeBoosterShopAnswerer},
       {"Leaderboard", [] { return MakeCloseAnswerer(); }},
   };
   return table;

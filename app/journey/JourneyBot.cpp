@@ -8,7 +8,10 @@
 #include "core/ClockController.h"
 #include "core/GameLogicController.h"
 #include "core/GameManager.h"
+#include "core/ObjectLoader.h"
+#include "core/DragableObject.h"
 #include "data/GameData.h"
+#include "data/NewPackController.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -149,12 +152,24 @@ void JourneyBot::EndLevel(const std::string& result) {
     j["pairs_left"] = logic->PairCount();
   }
   j["continues"] = result == "cleared" ? record_->timeUps : std::max(0, record_->timeUps - 1);
+  j["new_pack_objects"] = std::max(0, record_->newPackObjects);
   levels_.push_back(std::move(j));
   ++levelsEnded_;
   record_.reset();
 }
 
 void JourneyBot::OnSighting(const std::string& name) {
+  WatchCoins();
+  if (record_ && name == "Game" && record_->newPackObjects < 0) {
+    // The level has spawned: how many of its objects come from the pack kept apart as new.
+    record_->newPackObjects = 0;
+    GameLogicController* logic = GameLogicController::I();
+    ObjectLoader* loader = ObjectLoader::I();
+    if (logic && loader)
+      for (DragableObject* o : logic->DragableObjects())
+        for (engine::GameObject* t : loader->GetTempPrefabs())
+          if (o && o->gameObject().name() == t->name()) ++record_->newPackObjects;
+  }
   screens_[name] = (screens_.contains(name) ? screens_[name].get<int>() : 0) + 1;
   seenOrder_.push_back(name);
   if (record_) {
@@ -167,8 +182,33 @@ void JourneyBot::OnSighting(const std::string& name) {
     finished_ = true;
 }
 
+std::string JourneyBot::CoinSource() const {
+  const std::string& screen = lastTapScreen_;
+  const std::string& element = lastTapElement_;
+  if (screen == "OpenChest") return "chest";
+  if (screen == "Shop") return element == "FreeReward" ? "free_gift" : element == "VideoReward" ? "shop_video" : screen;
+  if (screen == "TimeUp") return element == "VideoReward" ? "timeup_video" : "continue";
+  if (screen == "Fail" && element == "ButtonSkip") return "skip";
+  if (element == "ButtonBuy") return "boosters";
+  return screen.empty() ? "start" : screen;
+}
+
+void JourneyBot::WatchCoins() {
+  int coins = GameData::GetGem();
+  if (coinsKnown_ && coins != lastCoins_) {
+    nlohmann::ordered_json& book = coins > lastCoins_ ? coinsEarned_ : coinsSpent_;
+    std::string source = CoinSource();
+    int change = coins > lastCoins_ ? coins - lastCoins_ : lastCoins_ - coins;
+    book[source] = (book.contains(source) ? book[source].get<int>() : 0) + change;
+  }
+  lastCoins_ = coins;
+  coinsKnown_ = true;
+}
+
 bool JourneyBot::TapElement(const std::string& name) {
   if (!view_->CanTap(name)) return false;
+  lastTapScreen_ = front_ ? front_->gameObject().name() : "";
+  lastTapElement_ = name;
   engine::GameObject* go = view_->Find(name);
   TapAt(go->GetComponent<engine::RectTransform>()->worldRect().center());
   return true;
@@ -217,6 +257,7 @@ bool JourneyBot::AnswerOverlay(double now) {
 
 void JourneyBot::Update() {
   if (finished_) return;
+  WatchCoins();
   if (pendingUp_ > 0 && --pendingUp_ == 0) {
     scene().input().InjectPointer({engine::PointerPhase::Up, downAt_, 0});
     return;
@@ -290,5 +331,8 @@ std::string JourneyBot::SummaryJson() const {
   // What became of every ad the game asked for, per placement.
   if (Pelorin::Ads::AdsManager* ads = Pelorin::Ads::AdsManager::I())
     out["ads"] = Json::parse(ads->stats().ToJson());
+  out["packs_unlocked"] = NewPackController::GetTotalPackUnlocked();
+  out["coins_earned"] = coinsEarned_;
+  out["coins_spent"] = coinsSpent_;
   return out.dump();
 }

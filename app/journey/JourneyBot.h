@@ -40,7 +40,9 @@ class JourneyBot : public engine::Component {
 
   bool finished() const { return finished_; }
   const std::string& error() const { return error_; }
-  // The summary: the levels, the count of every screen seen, the player's state.
+  // The summary: the levels, the count of every screen seen, the player's state, and the
+  // coins earned and spent by source ("chest", "free_gift", "shop_video", "timeup_video",
+  // "continue", "skip", "boosters"; else the screen of the tap that caused them).
   std::string SummaryJson() const;
   const std::vector<std::string>& screensSeen() const { return seenOrder_; }
   int taps() const { return taps_; }
@@ -57,6 +59,7 @@ class JourneyBot : public engine::Component {
     bool sawComplete = false;
     float timeLeft = 0;
     int timeUps = 0;
+    int newPackObjects = -1;  // objects of the newest pack in the field, once spawned
   };
 
   void OnSighting(const std::string& name);
@@ -68,6 +71,9 @@ class JourneyBot : public engine::Component {
   // A full-screen ad or the platform's alert covers the game: the bot answers it (true)
   // and nothing else this frame.
   bool AnswerOverlay(double now);
+  // Books a change of the coin balance to what the last tap asked for.
+  void WatchCoins();
+  std::string CoinSource() const;
 
   Options options_;
   std::unique_ptr<View> view_;
@@ -89,6 +95,11 @@ class JourneyBot : public engine::Component {
   int taps_ = 0;
   std::string overlay_;  // "Interstitial", "RewardedVideo", "Alert" while one is up
   double overlaySince_ = 0;
+  std::string lastTapScreen_, lastTapElement_;
+  int lastCoins_ = 0;
+  bool coinsKnown_ = false;
+  nlohmann::ordered_json coinsEarned_ = nlohmann::ordered_json::object();
+  nlohmann::ordered_json coinsSpent_ = nlohmann::ordered_json::object();
 
   friend class View;
 };

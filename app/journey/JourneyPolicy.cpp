@@ -29,6 +29,8 @@ bool JourneyPolicy::Parse(const std::string& list, JourneyPolicy& out, std::stri
       out.rate = value == "yes";
     } else if (key == "ads" && OneOf(value, {"watch", "skip"})) {
       out.skipAds = value == "skip";
+    } else if (key == "video" && OneOf(value, {"yes", "no"})) {
+      out.video = value == "yes";
     } else if (key == "visit") {
       std::stringstream visits(value);
       std::string v;
@@ -36,6 +38,7 @@ bool JourneyPolicy::Parse(const std::string& list, JourneyPolicy& out, std::stri
         if (v == "settings") out.visitSettings = true;
         else if (v == "pause") out.visitPause = true;
         else if (v == "leaderboard") out.visitLeaderboard = true;
+        else if (v == "shop") out.visitShop = true;
         else ok = false;
       }
     } else {
@@ -45,7 +48,8 @@ bool JourneyPolicy::Parse(const std::string& list, JourneyPolicy& out, std::stri
       if (error)
         *error = "--policy: '" + pair +
                  "' is not one of continue=video|coins|no, skip=video|coins|no, "
-                 "boosters=use|buy|none, rate=yes|no, ads=watch|skip, visit=settings+leaderboard+pause";
+                 "boosters=use|buy|none, rate=yes|no, ads=watch|skip, video=yes|no, "
+                 "visit=settings+leaderboard+pause+shop";
       return false;
     }
   }

@@ -13,9 +13,12 @@
 //   ads=watch|skip            a full-screen ad: close it once watched (its countdown over,
 //                             the video to its end), or as soon as it lets itself be closed
 //                             (a video closed early gives no reward) (default watch)
-//   visit=settings+leaderboard+pause
+//   video=yes|no              Claim xN on the star multiplier, and the coin videos of the
+//                             coin shop (default no)
+//   visit=settings+leaderboard+pause+shop
 //                             screens to look into: the settings and the leaderboard
-//                             once from home, the pause popup once a level (default none)
+//                             once from home, the pause popup once a level, the coin shop
+//                             from home whenever its free gift is due (default none)
 // A choice that cannot be taken (no video ready, too few coins) falls back to declining.
 struct JourneyPolicy {
   std::string continueWith = "video";
@@ -23,9 +26,11 @@ struct JourneyPolicy {
   std::string boosters = "use";
   bool rate = false;
   bool skipAds = false;
+  bool video = false;
   bool visitSettings = false;
   bool visitPause = false;
   bool visitLeaderboard = false;
+  bool visitShop = false;
 
   // False with a message naming the bad pair.
   static bool Parse(const std::string& list, JourneyPolicy& out, std::string* error);

@@ -15,6 +15,16 @@ float Camera::pixelHeight() const {
   return pixelHeight_ > 0 ? static_cast<float>(pixelHeight_) : static_cast<float>(scene().display().height());
 }
 
+Rect Camera::pixelRect() const {
+  float w = pixelWidth(), h = pixelHeight();
+  return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+float Camera::aspect() const {
+  Rect r = pixelRect();
+  return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
 Mat4 Camera::viewMatrix() const { return Mat4::LookRotation(transform().position(), transform().rotation()); }
 
 Mat4 Camera::projectionMatrix() const {
@@ -32,7 +42,9 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
-  return ViewportToWorldPoint({s.x / pixelWidth(), s.y / pixelHeight(), s.z});
+  Rect r = pixelRect();
+  float w = r.width > 0 ? r.width : 1, h = r.height > 0 ? r.height : 1;
+  return ViewportToWorldPoint({(s.x - r.x) / w, (s.y - r.y) / h, s.z});
 }
 
 Ray Camera::ScreenPointToRay(Vec2 s) const {
@@ -52,7 +64,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 w) const {
 
 Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
   Vec3 v = WorldToViewportPoint(w);
-  return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+  Rect r = pixelRect();
+  return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
 Camera* Camera::main() {
@@ -60,7 +73,7 @@ Camera* Camera::main() {
   if (!s) return nullptr;
   Camera* first = nullptr;
   for (Camera* c : s->FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+    if (!c->enabled() || c->drawOverUi) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }

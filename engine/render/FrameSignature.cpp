@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,9 +50,10 @@ void AddCameraAndLight(FrameSignature& s, const RenderFrame& f) {
   s.Add(l.shadowViewProjection.m, sizeof l.shadowViewProjection.m);
 }
 
-void AddInstances(FrameSignature& s, const RenderFrame& f) {
-  s.AddValue(f.instances.size());
-  for (const RenderInstance& i : f.instances) {
+void AddInstanceRange(FrameSignature& s, const RenderFrame& f, size_t from, size_t to) {
+  s.AddValue(to - from);
+  for (size_t k = from; k < to; ++k) {
+    const RenderInstance& i = f.instances[k];
     s.Add(i.world.m, sizeof i.world.m);
     AddColor(s, i.tint);
     s.AddValue(reinterpret_cast<uintptr_t>(i.mesh));
@@ -59,6 +61,24 @@ void AddInstances(FrameSignature& s, const RenderFrame& f) {
     AddBool(s, i.castShadows);
     AddBool(s, i.receiveShadows);
   }
+}
+
+// The cameras over the 2D layer and what they see: drawn after the 2D layer, so not part
+// of the 3D scene under it.
+void AddOverViews(FrameSignature& s, const RenderFrame& f) {
+  s.AddValue(f.overViews.size());
+  for (const CameraView& v : f.overViews) {
+    s.Add(v.camera.viewProjection.m, sizeof v.camera.viewProjection.m);
+    AddVec3(s, v.camera.position);
+    s.Add(&v.viewport, sizeof v.viewport);
+    for (const DrawGroup& g : v.groups) s.Add(g.instances.data(), g.instances.size() * sizeof(uint32_t));
+  }
+  AddInstanceRange(s, f, std::min(f.overViewInstancesFrom, f.instances.size()), f.instances.size());
+}
+
+void AddInstances(FrameSignature& s, const RenderFrame& f) {
+  size_t end = f.overViews.empty() ? f.instances.size() : std::min(f.overViewInstancesFrom, f.instances.size());
+  AddInstanceRange(s, f, 0, end);
   for (const OutlinePass& pass : f.outlines) {
     s.AddValue(static_cast<int>(pass.mode));
     for (const OutlineEntry& e : pass.entries) {
@@ -141,6 +161,7 @@ uint64_t FrameSignature::Of(const RenderFrame& frame) {
   FrameSignature s;
   s.AddValue(Scene3D(frame));
   AddOverlay(s, frame.overlay);
+  AddOverViews(s, frame);
   return s.value();
 }
 

@@ -9,13 +9,15 @@ struct RenderFrame;
 
 // A 64-bit digest of everything in a planned frame that decides its pixels: size, look
 // settings, camera, light, every instance (mesh, placement, tint, shadow flags), outlines,
-// particles and the 2D layer (vertices, indices, textures by identity and version). Two
+// particles, the 2D layer (vertices, indices, textures by identity and version) and the
+// cameras drawn over it with what they see. Two
 // frames with the same signature draw the same picture, so a window can keep showing the
 // last one instead of drawing it again. Derived data (batches, draw groups) is left out.
 class FrameSignature {
  public:
   static uint64_t Of(const RenderFrame& frame);
-  // The same without the 2D layer: the 3D scene alone looks the same.
+  // The same without the 2D layer and the cameras over it: the 3D scene under them looks
+  // the same.
   static uint64_t Scene3D(const RenderFrame& frame);
 
   void Add(const void* data, size_t bytes);

@@ -68,6 +68,14 @@ struct CameraState {
   Color background;
 };
 
+// A camera drawn over the 2D layer: its own view, viewport and depth, lit by the frame's
+// light, no shadows, no background (what is under it stays).
+struct CameraView {
+  CameraState camera;
+  Rect viewport;                  // screen pixels, from the bottom-left
+  std::vector<DrawGroup> groups;  // instances in RenderFrame::instances
+};
+
 struct LightState {
   bool present = false;
   Vec3 direction{0, -1, 0};  // the way the light travels
@@ -95,6 +103,10 @@ struct RenderFrame {
   std::vector<Billboard> alphaParticles;  // far to near
   std::vector<Billboard> additiveParticles;
   Geometry2D overlay;
+  // Drawn after the 2D layer, in this order (increasing camera depth). Their instances
+  // come last in `instances`, from `overViewInstancesFrom` on.
+  std::vector<CameraView> overViews;
+  size_t overViewInstancesFrom = 0;
 
   void Clear() {
     camera = {};
@@ -107,6 +119,8 @@ struct RenderFrame {
     alphaParticles.clear();
     additiveParticles.clear();
     overlay.Clear();
+    overViews.clear();
+    overViewInstancesFrom = 0;
   }
 };
 

@@ -19,6 +19,9 @@ struct RenderStats {
   int commands2D = 0;       // drawn 2D commands
   int culled2D = 0;
   int batches2D = 0;
+  int overViews = 0;          // cameras drawn over the 2D layer
+  int overViewRenderers = 0;  // mesh renderers they drew
+  int overViewTriangles = 0;
 
   int shadowDrawCalls = 0;  // of the shadow pass
   int drawCalls = 0;        // every call of the frame, the shadow pass included

@@ -172,10 +172,11 @@ void RenderWorld::SimulateParticles() {
 
 Camera* RenderWorld::FindCamera() const {
   // The main camera rarely changes: keep it while it is still the main one.
-  if (Camera* c = camera_.get(); c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+  if (Camera* c = camera_.get(); c && c->isActiveAndEnabled() && c->CompareTag("MainCamera") && !c->drawOverUi)
+    return c;
   Camera* first = nullptr;
   for (Camera* c : scene_.FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+    if (!c->enabled() || c->drawOverUi) continue;
     if (c->CompareTag("MainCamera")) {
       camera_ = c;
       return c;
@@ -192,7 +193,13 @@ void RenderWorld::Plan() {
   frame_.height = scene_.display().height();
   refreshesTaken_ = 0;
   culled_ = 0;
-  if (Camera* camera = FindCamera()) PlanCamera(*camera);
+  batchOfMesh_.clear();
+  instanceOf_.clear();
+  mainMask_ = 0xffffffffu;
+  if (Camera* camera = FindCamera()) {
+    PlanCamera(*camera);
+    mainMask_ = camera->cullingMask;
+  }
   PlanLight();
   if (frame_.camera.valid) {
     PlanInstances();
@@ -205,10 +212,12 @@ void RenderWorld::Plan() {
   }
   PlanOutlines();
   Plan2D();
+  PlanOverViews();
 }
 
-void RenderWorld::PlanCamera(const Camera& camera) {
-  CameraState& c = frame_.camera;
+namespace {
+CameraState StateOf(const Camera& camera) {
+  CameraState c;
   const Transform& t = camera.transform();
   c.valid = true;
   c.view = camera.viewMatrix();
@@ -219,7 +228,13 @@ void RenderWorld::PlanCamera(const Camera& camera) {
   c.up = t.up();
   c.forward = t.forward();
   c.background = camera.backgroundColor;
+  return c;
 }
+
+bool Draws(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer & 1u) != 0; }
+}  // namespace
+
+void RenderWorld::PlanCamera(const Camera& camera) { frame_.camera = StateOf(camera); }
 
 void RenderWorld::PlanLight() {
   LightState& l = frame_.light;
@@ -245,6 +260,7 @@ void RenderWorld::PlanInstances() {
   for (MeshRenderer* r : renderers_) {
     MeshFilter* filter = r->filter();
     if (!filter || !filter->mesh || filter->mesh->triangleCount() == 0) continue;
+    if (!Draws(mainMask_, r->gameObject().layer())) continue;
     const Mesh* mesh = filter->mesh.get();
     RenderInstance inst;
     inst.world = r->WorldMatrix();
@@ -402,6 +418,51 @@ void RenderWorld::PlanParticles() {
                    [&](const Billboard& a, const Billboard& b) { return depth(a) > depth(b); });
 }
 
+void RenderWorld::PlanOverViews() {
+  frame_.overViewInstancesFrom = frame_.instances.size();
+  std::vector<Camera*> cameras;
+  for (Camera* c : scene_.FindObjectsOfType<Camera>())
+    if (c->enabled() && c->drawOverUi) cameras.push_back(c);
+  if (cameras.empty()) return;
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (overKeys_.size() < cameras.size()) {
+    overKeys_.resize(cameras.size());
+    overPlans_.resize(cameras.size());
+  }
+  for (size_t v = 0; v < cameras.size(); ++v) {
+    const Camera& camera = *cameras[v];
+    CameraView view;
+    view.camera = StateOf(camera);
+    view.viewport = camera.pixelRect();
+    if (view.viewport.width < 1 || view.viewport.height < 1) continue;
+    Frustum frustum(view.camera.viewProjection);
+    std::vector<std::vector<uint32_t>> perBatch(frame_.batches.size());
+    for (MeshRenderer* r : renderers_) {
+      MeshFilter* filter = r->filter();
+      if (!filter || !filter->mesh || filter->mesh->triangleCount() == 0) continue;
+      if (!camera.DrawsLayer(r->gameObject().layer())) continue;
+      RenderInstance inst;
+      inst.world = r->WorldMatrix();
+      inst.tint = r->tint;
+      inst.mesh = filter->mesh.get();
+      // Over the 2D layer nothing casts or receives shadows.
+      inst.castShadows = false;
+      inst.receiveShadows = false;
+      inst.boundsCentre = inst.world.MultiplyPoint3x4(inst.mesh->boundsCenter());
+      inst.boundsRadius = inst.mesh->boundsRadius() * MaxAxisScale(inst.world);
+      if (settings_.frustumCulling && !frustum.Intersects(inst.boundsCentre, inst.boundsRadius)) continue;
+      auto [it, added] = batchOfMesh_.try_emplace(inst.mesh, static_cast<uint32_t>(frame_.batches.size()));
+      if (added) frame_.batches.push_back({filter->mesh, {}});
+      inst.batch = it->second;
+      if (perBatch.size() < frame_.batches.size()) perBatch.resize(frame_.batches.size());
+      perBatch[inst.batch].push_back(static_cast<uint32_t>(frame_.instances.size()));
+      frame_.instances.push_back(inst);
+    }
+    PlanGroups(perBatch, view.groups, overKeys_[v], overPlans_[v]);
+    frame_.overViews.push_back(std::move(view));
+  }
+}
+
 void RenderWorld::Plan2D() {
   Draw2DBatcher::Build(draw2D_, static_cast<float>(frame_.width), static_cast<float>(frame_.height),
                        frame_.overlay);
@@ -432,7 +493,16 @@ void RenderWorld::Count() {
   stats_.culled2D = frame_.overlay.culledCommands;
   stats_.batches2D = static_cast<int>(frame_.overlay.batches.size());
 
-  int calls = stats_.shadowDrawCalls + stats_.mainGroups;
+  stats_.overViews = static_cast<int>(frame_.overViews.size());
+  int overCalls = 0;
+  for (const CameraView& v : frame_.overViews)
+    for (const DrawGroup& g : v.groups) {
+      stats_.overViewRenderers += static_cast<int>(g.instances.size());
+      stats_.overViewTriangles += static_cast<int>(g.triangles);
+      ++overCalls;
+    }
+
+  int calls = stats_.shadowDrawCalls + stats_.mainGroups + overCalls;
   calls += 2 * static_cast<int>(frame_.outlines.size());  // mask, then ring
   calls += !frame_.alphaParticles.empty() + !frame_.additiveParticles.empty();
   calls += stats_.batches2D;

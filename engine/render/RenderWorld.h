@@ -28,7 +28,9 @@ class Scene;
 // In the render phase of every frame it simulates the particle systems, asks the 2D
 // overlays to draw, and plans the frame: the main camera, the first light, every visible
 // mesh renderer of an active object as an instance, grouped into batches by mesh and
-// into instanced draw groups, shadow casters, outlines, particles and the 2D layer.
+// into instanced draw groups, shadow casters, outlines, particles and the 2D layer;
+// then every camera drawn over the 2D layer (Camera::drawOverUi) with the renderers of
+// its layers, in its own viewport, without shadows.
 // A backend (the GL renderer of the window) draws the plan; without one, the plan and
 // its counts (lastStats) are all there is, which is what tests and headless runs read.
 class RenderWorld final : public SceneSystem {
@@ -107,6 +109,8 @@ class RenderWorld final : public SceneSystem {
   void PlanOutlines();
   void PlanParticles();
   void Plan2D();
+  // The cameras drawn over the 2D layer, each with its own instances and groups.
+  void PlanOverViews();
   void Count();
 
   Scene& scene_;
@@ -126,6 +130,7 @@ class RenderWorld final : public SceneSystem {
   bool lastFrameDrawn_ = false;
   long framesDrawn_ = 0;
   mutable Ref<Camera> camera_;  // the last main camera found
+  uint32_t mainMask_ = 0xffffffffu;  // the layers the main camera draws
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Outline*> outlines_;
@@ -139,6 +144,8 @@ class RenderWorld final : public SceneSystem {
   std::vector<std::vector<uint32_t>> casterBatches_;
   std::vector<DrawGroupPlanner::Item> mainKey_, shadowKey_;
   std::vector<size_t> mainPlan_, shadowPlan_;
+  std::vector<std::vector<DrawGroupPlanner::Item>> overKeys_;  // per camera over the 2D layer
+  std::vector<std::vector<size_t>> overPlans_;
   int refreshesTaken_ = 0;
   int culled_ = 0;
   int particleSystemsSimulated_ = 0;

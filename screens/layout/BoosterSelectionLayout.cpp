@@ -14,7 +14,8 @@ namespace {
 StateBoosterSelection::PreBooster PreBoosterButton(GameObject* w, const std::string& name,
                                                    std::string_view icon, const char* captionKey,
                                                    int unlockLevel, Vec2 pos,
-                                                   std::function<void()> onClick) {
+                                                   std::function<void()> onClick,
+                                                   std::function<void()> onBuyMore) {
   StateBoosterSelection::PreBooster p;
   CustomBaseButton* button = RoundButton(w, "Button" + name, "round_blue", "", pos, 230, std::move(onClick));
   p.button = button;
@@ -38,6 +39,8 @@ StateBoosterSelection::PreBooster PreBoosterButton(GameObject* w, const std::str
   RectTransform* outOfStock = Element(u, name + "OutOfStockPart", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {230, 230});
   Picture(Go(outOfStock), "Plus", "plus", {80, 80}, {76, 76});
   p.OutOfStockPart = Go(outOfStock);
+  // A "+" at the bottom right opens the booster's own shop.
+  RoundButton(u, "BuyMore" + name, "round_green", "plus", {84, -84}, 76, std::move(onBuyMore));
   Image* badge = Picture(u, "Badge", "badge", {-78, 78}, {78, 78});
   p.Quantity = Label(Go(badge), name + "Quantity", "", 40, {0, 2}, {78, 60});
   Localize(Label(w, name + "Caption", "", 44, {pos.x, pos.y - 160}, {300, 60}, kInk), captionKey);
@@ -57,10 +60,14 @@ StateBoosterSelection* StateBoosterSelection::BuildLayout(Scene& scene, StateMan
   select->magnet = PreBoosterButton(w, "Magnet", "magnet", "booster_select.magnet",
                                     MAGNET_UNLOCK_ABOVE + 2, {-170, 30}, [ref] {
                                       if (ref) ref->OnMagnetClicked();
+                                    }, [ref] {
+                                      if (ref) ref->OnBuyMoreClicked(BoosterType::Magnet);
                                     });
   select->extraTime = PreBoosterButton(w, "ExtraTime", "extra_time", "booster_select.extra_time",
                                        TIME_UNLOCK_ABOVE + 2, {170, 30}, [ref] {
                                          if (ref) ref->OnTimeBoosterClicked();
+                                       }, [ref] {
+                                         if (ref) ref->OnBuyMoreClicked(BoosterType::ExtraTime);
                                        });
   select->ButtonPlay =
       FaceButton(w, "ButtonPlay", "green", "common.play", "play", {0, -300}, {560, 160}, [ref] {

@@ -156,6 +156,10 @@ BoosterButton* Booster(StateGame* game, GameObject* row, bool hint, Vec2 pos) {
   RectTransform* counter = Element(go, "Counter", {1, 1}, {0.5f, 0.5f}, {-22, -22}, {78, 78});
   Picture(Go(counter), "Badge", "badge", {0, 0}, {78, 78});
   Text* count = Label(Go(counter), "TextCount", "0", 42, {0, 2}, {78, 70});
+  // With boosters in stock, a "+" below the count opens the booster's own shop.
+  RoundButton(Go(counter), hint ? "BuyMoreHint" : "BuyMoreFreeze", "round_green", "plus", {0, -146}, 70, [ref, hint] {
+    if (ref) ref->OnBuyMoreClicked(hint ? BoosterType::Hint : BoosterType::Freeze);
+  });
   RectTransform* oos = Element(go, "OutOfStock", {1, 1}, {0.5f, 0.5f}, {-22, -22}, {80, 80});
   Picture(Go(oos), "Badge", "round_green", {0, 0}, {80, 80});
   Picture(Go(oos), "Plus", "plus", {0, 2}, {50, 50});

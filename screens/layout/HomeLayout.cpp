@@ -2,6 +2,7 @@
 
 #include "engine/tween/TransformTweens.h"
 #include "screens/CoinPart.h"
+#include "screens/HomeChests.h"
 #include "screens/StateManager.h"
 #include "screens/layout/LayoutKit.h"
 #include "ui/CustomBaseButton.h"
@@ -23,18 +24,20 @@ StateHome* StateHome::BuildLayout(Scene& scene, StateManager& states) {
   Localize(title, "home.title");
   AddTextShadow(title, 8);
   // The light behind the emblem turns slowly and glows over the sky.
-  Image* rays = Picture(f, "Rays", "rays", {0, 250}, {560, 560});
+  Image* rays = Picture(f, "Rays", "rays", {0, 290}, {560, 560});
   rays->additive = true;
   DOLocalRotate(rays->transform(), {0, 0, -360}, 16, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
-  Picture(f, "Emblem", "star", {0, 250}, {340, 340});
-  home->TextLevel = Label(f, "TextLevel", "", 64, {0, -10}, {600, 100});
-  FaceButton(f, "ButtonPlay", "green", "common.play", "play", {0, -190}, {560, 170}, [ref] {
+  Picture(f, "Emblem", "star", {0, 290}, {340, 340});
+  home->TextLevel = Label(f, "TextLevel", "", 64, {0, 30}, {600, 100});
+  FaceButton(f, "ButtonPlay", "green", "common.play", "play", {0, -150}, {560, 170}, [ref] {
     if (ref) ref->OnPlayClicked();
   });
 
-  // The chests' places: the chest screens fill them.
-  Element(f, "LevelChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -500}, {320, 320});
-  Element(f, "StarChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -500}, {320, 320});
+  // The chests' places, filled by the chests' own layout. They and the collection button
+  // stay clear of the banner strip along the bottom of a 9:16 phone.
+  RectTransform* levelChest = Element(f, "LevelChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {-250, -470}, {320, 320});
+  RectTransform* starChest = Element(f, "StarChest", {0.5f, 0.5f}, {0.5f, 0.5f}, {250, -470}, {320, 320});
+  HomeChests::BuildLayout(scene, *home, Go(levelChest), Go(starChest));
 
   Text* coins = nullptr;
   CoinPart* coinPart = CoinCounter(scene, f, {30, -110}, &coins);
@@ -57,7 +60,7 @@ StateHome* StateHome::BuildLayout(Scene& scene, StateManager& states) {
   home->TRButton = Go(tr);
 
   CustomBaseButton* collection =
-      RoundButton(f, "ButtonCollection", "round_purple", "chest", {-400, -820}, 130, [ref] {
+      RoundButton(f, "ButtonCollection", "round_purple", "chest", {-440, -715}, 130, [ref] {
         if (ref) ref->OnButtonCollectionClicked();
       });
   Localize(Label(Go(collection), "Caption", "", 34, {0, -90}, {260, 50}), "home.collection");

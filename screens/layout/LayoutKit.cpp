@@ -112,6 +112,13 @@ Button* FaceButton(GameObject* parent, std::string name, std::string_view colour
   return button;
 }
 
+Text* FaceCaption(Button* faceButton) {
+  if (!faceButton) return nullptr;
+  Transform* face = faceButton->transform().Find("Face");
+  Transform* caption = face ? face->Find("Caption") : nullptr;
+  return caption ? caption->gameObject().GetComponent<Text>() : nullptr;
+}
+
 GameObject* Window(GameObject* frame, const std::string& titleKey, Vec2 size,
                    std::function<void()> onClose) {
   Image* panel = Picture(frame, "Window", "panel", {0, 0}, size, ImageType::Sliced);

@@ -80,6 +80,9 @@ engine::Button* FaceButton(engine::GameObject* parent, std::string name, std::st
                            std::string captionKey, std::string_view icon, engine::Vec2 pos,
                            engine::Vec2 size, std::function<void()> onClick);
 
+// The caption text of a FaceButton (for a caption that changes, such as "Claim x5").
+engine::Text* FaceCaption(engine::Button* faceButton);
+
 // ----- screens
 
 struct ScreenParts {

@@ -15,6 +15,7 @@
 #include "tests/support/HeadlessWorld.h"
 
 #include <cstdlib>
+#include <fstream>
 
 using Json = nlohmann::json;
 using testing_support::Lines;
@@ -172,6 +173,46 @@ TEST(Journey, AScreenWithoutAnAnswererEndsTheRunNamingIt) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.error, "journey: no answerer for screen 'Mystery'");
   EXPECT_TRUE(r.summary.empty());
+}
+
+// Short levels from a fresh data folder, through the reward screens: the first pack is
+// unlocked and shown, the star multiplier banks the stars from the third level on, the
+// level chest is claimed at the fifth, the coin shop's free gift is taken; the summary
+// books the coins by source, and what is stored afterwards is what it says.
+TEST(JourneyCommand, TheRewardScreensAreAnsweredAndTheStoreAgreesWithTheSummary) {
+  testing_support::TempDir dir;
+  const std::string config = dir.path() + "/remote.json";
+  std::ofstream(config) << Json{{"CustomLevel", R"({"level": {"count": [6], "time": [600]}})"}}.dump();
+  auto r = RunTwinfall({"--headless", "--autoplay", "--journey", "--count", "6", "--seed", "3", "--policy",
+                        "boosters=buy,visit=shop,video=yes", "--remote-config", config, "--data-dir", dir.path()},
+                       dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto lines = Lines(r.out);
+  auto screens = ScreensOf(lines);
+  for (const char* s : {"NewPackProgress", "NewPack", "StarMultiple", "OpenChest", "Shop"})
+    EXPECT_NE(std::find(screens.begin(), screens.end(), s), screens.end()) << s;
+  // The pack comes after the second level, the chest right after the fifth.
+  auto at = [&](const std::string& s) { return std::find(screens.begin(), screens.end(), s) - screens.begin(); };
+  EXPECT_LT(at("NewPackProgress"), at("NewPack"));
+  EXPECT_EQ(screens[at("NewPack") + 1], "Clear");
+  Json summary = Json::parse(lines.back());
+  EXPECT_EQ(summary["levels"].size(), 6u);
+  EXPECT_GE(summary["coins_earned"].value("chest", 0), 6);
+  EXPECT_EQ(summary["coins_earned"].value("free_gift", 0), 10);
+  int earned = 0, spent = 0;
+  for (auto& [source, n] : summary["coins_earned"].items()) earned += n.get<int>();
+  for (auto& [source, n] : summary["coins_spent"].items()) spent += n.get<int>();
+  EXPECT_EQ(earned - spent, summary["coins"].get<int>());
+
+  auto shown = RunTwinfall({"data", "show", "--data-dir", dir.path()}, dir.path());
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  Json prefs = Json::parse(shown.out)["preferences"];
+  EXPECT_EQ(prefs.value("diamond", 0), summary["coins"]);
+  EXPECT_EQ(prefs.value("totalPack", 0), 2);
+  EXPECT_EQ(prefs.value("ClaimLevelChestTime", 0), 1);
+  EXPECT_FALSE(prefs.contains("PendingChestReward"));
+  for (auto [key, fallback] : {std::pair{"hint", 5}, {"freeze", 5}, {"magnet", 3}, {"timeBooster", 3}})
+    EXPECT_EQ(prefs.value(key, fallback), summary["boosters"][key]) << key;
 }
 
 }  // namespace

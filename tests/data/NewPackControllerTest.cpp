@@ -6,6 +6,7 @@
 #include "tests/data/DataTestSupport.h"
 #include "tests/support/HeadlessWorld.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,55 @@ TEST_F(NewPackControllerTest, LevelsNeededGrowWithThePacksUnlocked) {
     int total;
     int needed;
   };
-  for (Row r : std::vector<Row>{{0, 2}, {1, 3}, {2, 5}, {3, 10}, {9, 10}, {19, 10}, {20, 20}}) {
+  // A stored count beyond the ten packs reads as ten (so the rule's 20 for 20 packs and
+  // more is never reached).
+  for (Row r : std::vector<Row>{{0, 2}, {1, 3}, {2, 5}, {3, 10}, {9, 10}, {19, 10}, {20, 10}, {-3, 2}}) {
     PlayerPrefs::SetInt("totalPack", r.total);
     EXPECT_EQ(NewPackController::LevelsToUnlockNewPack(), r.needed) << r.total;
   }
+}
+
+// Counters a damaged or edited store may hold read as the nearest sane value: no pack
+// name is read past the list, the progress stays within what an unlock needs, and the
+// unlock level's arithmetic cannot overflow.
+TEST_F(NewPackControllerTest, OutOfRangeCountersReadAsTheNearestSaneValue) {
+  struct Row {
+    int totalPack, progress;
+    int total, readProgress;
+    bool packLeft;
+    const char* newest;
+  };
+  for (Row r : std::vector<Row>{{99, 0, 10, 0, false, "Pack10"},
+                                {-3, 0, 0, 0, true, ""},
+                                {3, 5000, 3, 10, true, "Pack03"},
+                                {3, -3, 3, 0, true, "Pack03"},
+                                {INT_MAX, INT_MIN, 10, 0, false, "Pack10"}}) {
+    PlayerPrefs::SetInt("totalPack", r.totalPack);
+    PlayerPrefs::SetInt("levelProgressUnlockPack", r.progress);
+    EXPECT_EQ(NewPackController::GetTotalPackUnlocked(), r.total) << r.totalPack;
+    EXPECT_EQ(NewPackController::GetLevelProgressUnlockPack(), r.readProgress) << r.progress;
+    EXPECT_EQ(NewPackController::HasPackToUnlock(), r.packLeft) << r.totalPack;
+    EXPECT_EQ(NewPackController::NewestPackName(), r.newest) << r.totalPack;
+    if (!r.packLeft) {
+      // Every pack unlocked: nothing counts, nothing unlocks, nothing is read past the list.
+      EXPECT_FALSE(NewPackController::CountClearedLevel());
+      EXPECT_EQ(NewPackController::UnlockNextPack(5), "");
+      EXPECT_FALSE(NewPackController::IncreaseTotalPackUnlocked());
+    }
+  }
+  // A progress read beyond what is needed makes the next clear unlock, and the unlock
+  // starts the count again.
+  PlayerPrefs::SetInt("totalPack", 0);
+  PlayerPrefs::SetInt("levelProgressUnlockPack", 5000);
+  EXPECT_TRUE(NewPackController::CountClearedLevel());
+  EXPECT_EQ(NewPackController::UnlockNextPack(4), "Pack01");
+  EXPECT_EQ(NewPackController::GetLevelProgressUnlockPack(), 0);
+  for (int stored : {INT_MIN, INT_MAX}) {
+    PlayerPrefs::SetInt("NearestLevelUnlockPack", stored);
+    EXPECT_FALSE(NewPackController::NeedPackObjectInLevel(INT_MAX)) << stored;
+  }
+  PlayerPrefs::SetInt("NearestLevelUnlockPack", INT_MIN);
+  EXPECT_TRUE(NewPackController::NeedPackObjectInLevel(0));  // read as "never unlocked"
 }
 
 TEST_F(NewPackControllerTest, NewestPackStaysApartForTheUnlockLevelAndTenMore) {

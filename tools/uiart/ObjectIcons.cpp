@@ -138,6 +138,26 @@ void Leaderboard(Raster& r) {
                   {Star({96, 30}, 24, 11, 5, 3), STAR}});
 }
 
+// The free gift: a box with a ribbon and a bow.
+void Gift(Raster& r) {
+  DrawSticker(r, {{Box({96, 126}, {64, 46}, 10), RED},
+                  {Box({96, 82}, {72, 16}, 8), RED.Shade(0.12f)},
+                  {Box({96, 118}, {11, 56}, 2), GOLD, true, 1, false},
+                  {Grow(Polygon({{96, 66}, {58, 40}, {52, 66}}), 7), GOLD},
+                  {Grow(Polygon({{96, 66}, {134, 40}, {140, 66}}), 7), GOLD},
+                  {Circle({96, 66}, 12), GOLD_DEEP}});
+}
+
+// A display stand for a new model, 380 x 440 pixels: a round top on a short column and a
+// wide foot, in the lower half; the model shows over the top.
+void Stand(Raster& r) {
+  DrawSticker(r, {{Box({190, 398}, {140, 28}, 28), PURPLE.Shade(-0.15f)},
+                  {Polygon({{124, 398}, {256, 398}, {232, 248}, {148, 248}}), PURPLE},
+                  {Box({190, 244}, {156, 32}, 32), PURPLE.Shade(0.25f)},
+                  {Box({190, 236}, {124, 14}, 14), WHITE, false, 0.35f, false}},
+              {.gloss = false});
+}
+
 }  // namespace
 
 void Catalogue::AddObjectIcons(std::vector<SpriteRecipe>& out) {
@@ -159,6 +179,8 @@ void Catalogue::AddObjectIcons(std::vector<SpriteRecipe>& out) {
   out.push_back({"shop", 192, 192, Shop});
   out.push_back({"heart", 192, 192, HeartIcon});
   out.push_back({"leaderboard", 192, 192, Leaderboard});
+  out.push_back({"gift", 192, 192, Gift});
+  out.push_back({"stand", 380, 440, Stand});
 }
 
 }  // namespace uiart

@@ -229,20 +229,7 @@ void GLRenderer::BuildInstances(const RenderFrame& frame) {
   atlas_.Upload();
 
   instances_.clear();
-  auto add = [&](const RenderInstance& inst, uint32_t tint, uint32_t flags) {
-    GpuInstance g;
-    const Mat4& m = inst.world;
-    for (int c = 0; c < 4; ++c) {
-      g.row0[c] = m.at(0, c);
-      g.row1[c] = m.at(1, c);
-      g.row2[c] = m.at(2, c);
-    }
-    g.first = batchFirst_[inst.batch];
-    g.count = static_cast<uint32_t>(inst.mesh->drawVertexCount());
-    g.tint = tint;
-    g.flags = flags;
-    instances_.push_back(g);
-  };
+  auto add = [&](const RenderInstance& inst, uint32_t tint, uint32_t flags) { AddGpuInstance(inst, tint, flags); };
   auto addGroups = [&](const std::vector<DrawGroup>& groups, std::vector<size_t>& offsets) {
     offsets.clear();
     for (const DrawGroup& group : groups) {
@@ -254,6 +241,8 @@ void GLRenderer::BuildInstances(const RenderFrame& frame) {
     }
   };
   addGroups(frame.mainGroups, mainOffsets_);
+  overOffsets_.resize(frame.overViews.size());
+  for (size_t v = 0; v < frame.overViews.size(); ++v) addGroups(frame.overViews[v].groups, overOffsets_[v]);
   shadowOffsets_.clear();
   shadowStill_.clear();
   if (frame.light.shadows) {
@@ -281,6 +270,38 @@ void GLRenderer::BuildInstances(const RenderFrame& frame) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GpuInstance)),
                instances_.data(), GL_STREAM_DRAW);
+}
+
+void GLRenderer::BuildOverViewInstances(const RenderFrame& frame) {
+  for (const MeshBatch& b : frame.batches) atlas_.Require(b.mesh);
+  batchFirst_.clear();
+  for (const MeshBatch& b : frame.batches) batchFirst_.push_back(atlas_.Require(b.mesh));
+  atlas_.Upload();
+  instances_.clear();
+  overOffsets_.assign(frame.overViews.size(), {});
+  for (size_t v = 0; v < frame.overViews.size(); ++v)
+    for (const DrawGroup& group : frame.overViews[v].groups) {
+      overOffsets_[v].push_back(instances_.size());
+      for (uint32_t i : group.instances) AddGpuInstance(frame.instances[i], PackColor(frame.instances[i].tint), 0);
+    }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GpuInstance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+void GLRenderer::AddGpuInstance(const RenderInstance& inst, uint32_t tint, uint32_t flags) {
+  GpuInstance g;
+  const Mat4& m = inst.world;
+  for (int c = 0; c < 4; ++c) {
+    g.row0[c] = m.at(0, c);
+    g.row1[c] = m.at(1, c);
+    g.row2[c] = m.at(2, c);
+  }
+  g.first = batchFirst_[inst.batch];
+  g.count = static_cast<uint32_t>(inst.mesh->drawVertexCount());
+  g.tint = tint;
+  g.flags = flags;
+  instances_.push_back(g);
 }
 
 void GLRenderer::BindInstances(size_t firstInstance) {
@@ -348,16 +369,19 @@ void GLRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
                               width_, height_, x_, y_);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    if (!frame.overViews.empty()) {
+      // The scene under the 2D layer stood still; what is over it may not.
+      BuildOverViewInstances(frame);
+      calls += DrawOverViews(frame);
+    }
     stats.shadowDrawCalls = 0;
     stats.drawCalls = calls + 1;
     return;
   }
   AllocateShadowMaps(frame.settings.shadowMapSize);
   const bool scene3d = frame.camera.valid;
-  if (scene3d) {
-    ClassifyCasters(frame);
-    BuildInstances(frame);
-  }
+  if (scene3d) ClassifyCasters(frame);
+  if (scene3d || !frame.overViews.empty()) BuildInstances(frame);
 
   int shadowCalls = scene3d ? DrawShadows(frame) : 0;
   ClearBars();
@@ -393,6 +417,7 @@ void GLRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+  calls += DrawOverViews(frame);
   stats.shadowDrawCalls = shadowCalls;
   stats.drawCalls = calls;
 }
@@ -494,6 +519,43 @@ int GLRenderer::DrawShadowGroups(const RenderFrame& frame, bool moving, bool cle
 }
 
 int GLRenderer::DrawMain(const RenderFrame& frame) {
+  // Drawn at the viewport straight into the window, or at the origin of a target of its own.
+  const bool direct = samples_ < 2;
+  return DrawLit(frame, frame.camera, frame.mainGroups, mainOffsets_, frame.light.shadows, frame.settings.vignette,
+                 {direct ? static_cast<float>(x_) : 0.0f, direct ? static_cast<float>(y_) : 0.0f,
+                  static_cast<float>(width_), static_cast<float>(height_)});
+}
+
+int GLRenderer::DrawOverViews(const RenderFrame& frame) {
+  if (frame.overViews.empty()) return 0;
+  // Display pixels to framebuffer pixels.
+  float sx = static_cast<float>(width_) / static_cast<float>(std::max(frame.width, 1));
+  float sy = static_cast<float>(height_) / static_cast<float>(std::max(frame.height, 1));
+  int calls = 0;
+  glEnable(GL_SCISSOR_TEST);
+  for (size_t v = 0; v < frame.overViews.size(); ++v) {
+    const CameraView& view = frame.overViews[v];
+    if (view.groups.empty()) continue;
+    GLint x = x_ + static_cast<GLint>(std::lround(view.viewport.x * sx));
+    GLint y = y_ + static_cast<GLint>(std::lround(view.viewport.y * sy));
+    GLsizei w = static_cast<GLsizei>(std::lround(view.viewport.width * sx));
+    GLsizei h = static_cast<GLsizei>(std::lround(view.viewport.height * sy));
+    if (w <= 0 || h <= 0) continue;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    // A depth of its own: what the 2D layer drew stays, the models sort among themselves.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    calls += DrawLit(frame, view.camera, view.groups, overOffsets_[v], false, 0,
+                     {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(x_, y_, width_, height_);
+  return calls;
+}
+
+int GLRenderer::DrawLit(const RenderFrame& frame, const CameraState& camera, const std::vector<DrawGroup>& groups,
+                        const std::vector<size_t>& offsets, bool shadows, float vignette, Rect viewport) {
   const LightState& light = frame.light;
   const RenderSettings& s = frame.settings;
   glEnable(GL_DEPTH_TEST);
@@ -507,10 +569,10 @@ int GLRenderer::DrawMain(const RenderFrame& frame) {
   glActiveTexture(GL_TEXTURE0 + SHADOW_UNIT);
   glBindTexture(GL_TEXTURE_2D, sampledShadow_);
   glUniform1i(mesh_.Uniform("u_shadowMap"), SHADOW_UNIT);
-  glUniformMatrix4fv(mesh_.Uniform("u_viewProj"), 1, GL_FALSE, frame.camera.viewProjection.m);
+  glUniformMatrix4fv(mesh_.Uniform("u_viewProj"), 1, GL_FALSE, camera.viewProjection.m);
   glUniformMatrix4fv(mesh_.Uniform("u_shadowViewProj"), 1, GL_FALSE, light.shadowViewProjection.m);
   glUniform1f(mesh_.Uniform("u_normalOffset"), light.shadowTexelWorld * 1.5f);
-  glUniform1i(mesh_.Uniform("u_shadows"), light.shadows ? 1 : 0);
+  glUniform1i(mesh_.Uniform("u_shadows"), shadows ? 1 : 0);
   float radius = s.shadowSoftness / static_cast<float>(shadowSize_);
   glUniform2f(mesh_.Uniform("u_shadowRadius"), radius, radius);
   glUniform1f(mesh_.Uniform("u_shadowStrength"), light.shadowStrength);
@@ -522,19 +584,17 @@ int GLRenderer::DrawMain(const RenderFrame& frame) {
   Uniform3(mesh_.Uniform("u_skyColor"), light.ambientSky, ambient);
   Uniform3(mesh_.Uniform("u_groundColor"), light.ambientGround, ambient);
   Uniform3(mesh_.Uniform("u_rimColor"), s.rimColor, s.rimStrength);
-  const Vec3& eye = frame.camera.position;
+  const Vec3& eye = camera.position;
   glUniform3f(mesh_.Uniform("u_cameraPos"), eye.x, eye.y, eye.z);
-  glUniform2f(mesh_.Uniform("u_viewport"), static_cast<float>(width_), static_cast<float>(height_));
-  const bool direct = samples_ < 2;  // drawn at the viewport, not into a target of its own
-  glUniform2f(mesh_.Uniform("u_viewportOrigin"), direct ? static_cast<float>(x_) : 0.0f,
-              direct ? static_cast<float>(y_) : 0.0f);
-  glUniform1f(mesh_.Uniform("u_vignette"), Mathf::Clamp01(s.vignette));
+  glUniform2f(mesh_.Uniform("u_viewport"), viewport.width, viewport.height);
+  glUniform2f(mesh_.Uniform("u_viewportOrigin"), viewport.x, viewport.y);
+  glUniform1f(mesh_.Uniform("u_vignette"), Mathf::Clamp01(vignette));
   Uniform3(mesh_.Uniform("u_vignetteColor"), s.vignetteColor, 1.0f);
   glBindVertexArray(instanceVao_);
   int calls = 0;
-  for (size_t g = 0; g < frame.mainGroups.size(); ++g) {
-    const DrawGroup& group = frame.mainGroups[g];
-    BindInstances(mainOffsets_[g]);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const DrawGroup& group = groups[g];
+    BindInstances(offsets[g]);
     glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(group.vertexCount),
                           static_cast<GLsizei>(group.instances.size()));
     ++calls;

@@ -19,7 +19,9 @@ namespace engine {
 // main pass (vertex-coloured flat shading, one directional light with soft PCF shadows,
 // hemisphere ambient and a rim term; instanced groups); outlines (silhouette into the
 // stencil buffer, then the smooth-normal hull pushed out by the width in pixels where the
-// stencil is clear); particles; the 2D layer. The vignette is part of the main pass.
+// stencil is clear); particles; the 2D layer; then the cameras drawn over the 2D layer,
+// each in its viewport with a cleared depth, unshadowed. The vignette is part of the main
+// pass.
 // Front faces are clockwise on screen: the engine's view matrices mirror the world.
 //
 // Casters that did not move since the last frame are kept in a cached shadow map; a frame
@@ -75,10 +77,18 @@ class GLRenderer final : public RenderBackend {
   int DrawShadowGroups(const RenderFrame& frame, bool moving, bool clear);
   uint64_t CasterKey(const RenderInstance& inst) const;
   void BuildInstances(const RenderFrame& frame);
+  // Only the instances of the cameras over the 2D layer (the scene under it is a copy).
+  void BuildOverViewInstances(const RenderFrame& frame);
+  void AddGpuInstance(const RenderInstance& inst, uint32_t tint, uint32_t flags);
   void BindInstances(size_t firstInstance);
   void BindAtlas(GLProgram& program);
   int DrawShadows(const RenderFrame& frame);
   int DrawMain(const RenderFrame& frame);
+  // The cameras over the 2D layer, each into its viewport with a cleared depth.
+  int DrawOverViews(const RenderFrame& frame);
+  // Instanced groups with the mesh shading, seen by `camera`.
+  int DrawLit(const RenderFrame& frame, const CameraState& camera, const std::vector<DrawGroup>& groups,
+              const std::vector<size_t>& offsets, bool shadows, float vignette, Rect viewport);
   int DrawOutlines(const RenderFrame& frame);
 
   GLProgram mesh_, shadow_, outline_;
@@ -117,6 +127,7 @@ class GLRenderer final : public RenderBackend {
   std::vector<uint32_t> batchFirst_;
   std::vector<GpuInstance> instances_;
   std::vector<size_t> mainOffsets_, shadowOffsets_, outlineOffsets_;
+  std::vector<std::vector<size_t>> overOffsets_;
 };
 
 }  // namespace engine

@@ -79,6 +79,34 @@ TEST_P(CameraTest, RayThroughAScreenPointHitsTheFloorUnderIt) {
   EXPECT_EQ(Camera::main(), cam);
 }
 
+// A camera drawing into a part of the screen: its aspect is that part's, and screen
+// points (pixels of the whole screen) map into that part.
+TEST_P(CameraTest, AViewportTakesScreenPointsIntoItsPart) {
+  auto& d = world.scene().display();
+  float w = static_cast<float>(d.width()), h = static_cast<float>(d.height());
+  cam->rect = {0.25f, 0.5f, 0.5f, 0.25f};
+  Rect px = cam->pixelRect();
+  EXPECT_NEAR(px.x, 0.25f * w, 1e-3);
+  EXPECT_NEAR(px.height, 0.25f * h, 1e-3);
+  EXPECT_NEAR(cam->aspect(), (0.5f * w) / (0.25f * h), 1e-5);
+  // The view's centre is at the viewport's centre, its top edge at the viewport's top.
+  Vec3 centre = cam->WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(centre.x, px.center().x, 0.05);
+  EXPECT_NEAR(centre.y, px.center().y, 0.05);
+  Vec3 top = cam->WorldToScreenPoint({0, 0, halfH});
+  EXPECT_NEAR(top.y, px.yMax(), 0.05);
+  for (Vec2 s : {Vec2{px.x, px.y}, Vec2{px.xMax(), px.yMax()}, Vec2{px.x + 17, px.y + 40}}) {
+    Vec3 world = cam->ScreenToWorldPoint({s.x, s.y, 15});
+    Vec3 back = cam->WorldToScreenPoint(world);
+    EXPECT_NEAR(back.x, s.x, 0.05);
+    EXPECT_NEAR(back.y, s.y, 0.05);
+    EXPECT_NEAR(world.y, 0, 1e-3);
+  }
+  // A camera drawn over the 2D layer is never the main one.
+  cam->drawOverUi = true;
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, CameraTest, ::testing::Values("phone", "notch"));
 
 }  // namespace

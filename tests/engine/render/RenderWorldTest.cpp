@@ -288,4 +288,65 @@ TEST(RenderWorld, WithoutACameraOnlyThe2DLayerIsDrawn) {
   EXPECT_FALSE(s.plan().camera.valid);
 }
 
+// A camera drawn over the 2D layer sees the renderers of its layers in its own viewport,
+// cast and receive no shadows there, and those renderers are not the main camera's; it
+// is never taken for the main camera, and switched off it plans nothing.
+TEST(RenderWorld, ACameraOverThe2DLayerDrawsItsLayersInItsViewportUnshadowed) {
+  RenderScene s;
+  s.light->shadows = true;
+  constexpr int kPreview = 30;
+  auto field = MeshWithTriangles(10), model = MeshWithTriangles(20);
+  s.Add(field, {0, 0, 0});
+  s.Add(field, {1, 0, 1});
+  GameObject* eye = s.scene().CreateGameObject("Preview");
+  eye->transform().SetPosition({500, 10, 0});
+  eye->transform().SetEulerAngles({90, 0, 0});
+  auto* preview = eye->AddComponent<Camera>();
+  preview->drawOverUi = true;
+  preview->cullingMask = 1u << kPreview;
+  preview->rect = {0.1f, 0.2f, 0.5f, 0.4f};
+  s.camera->cullingMask &= ~(1u << kPreview);
+  std::vector<GameObject*> models;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* m = s.Add(model, {500.0f + i * 0.5f, 0, 0});
+    m->SetLayer(kPreview);
+    models.push_back(m);
+  }
+  GameObject* beside = s.Add(model, {0.5f, 0, 0.5f});  // under the main camera, on the preview layer
+  beside->SetLayer(kPreview);
+  GameObject* away = s.Add(model, {900, 0, 0});  // on the preview layer, out of its view
+  away->SetLayer(kPreview);
+
+  const RenderStats& st = s.Frame();
+  EXPECT_TRUE(s.plan().camera.valid);
+  EXPECT_EQ(st.renderers, 2) << "the main camera draws the field only";
+  EXPECT_EQ(BatchOf(s.plan(), model.get()) ? BatchOf(s.plan(), model.get())->instances.size() : 0u, 0u);
+  ASSERT_EQ(s.plan().overViews.size(), 1u);
+  const CameraView& view = s.plan().overViews[0];
+  EXPECT_EQ(st.overViews, 1);
+  EXPECT_EQ(st.overViewRenderers, 3);
+  EXPECT_EQ(st.overViewTriangles, 60);
+  auto& d = s.scene().display();
+  EXPECT_NEAR(view.viewport.x, 0.1f * d.width(), 1e-3);
+  EXPECT_NEAR(view.viewport.height, 0.4f * d.height(), 1e-3);
+  EXPECT_NEAR(view.camera.position.x, 500, 1e-4);
+  for (uint32_t i : InstancesIn(view.groups)) {
+    EXPECT_FALSE(s.plan().instances[i].castShadows);
+    EXPECT_FALSE(s.plan().instances[i].receiveShadows);
+    EXPECT_EQ(s.plan().instances[i].mesh, model.get());
+  }
+  EXPECT_EQ(st.shadowCasters, 2) << "only the field casts";
+  EXPECT_EQ(st.drawCalls, st.shadowDrawCalls + st.mainGroups + static_cast<int>(view.groups.size()) + st.batches2D);
+
+  // Tagged as the main camera or not, it stays over the 2D layer.
+  eye->SetTag("MainCamera");
+  s.camera->gameObject().SetTag("Untagged");
+  s.Frame();
+  EXPECT_NEAR(s.plan().camera.position.x, 0, 1e-4);
+  EXPECT_EQ(s.plan().overViews.size(), 1u);
+  preview->SetEnabled(false);
+  EXPECT_EQ(s.Frame().overViews, 0);
+  EXPECT_TRUE(s.plan().overViews.empty());
+}
+
 }  // namespace

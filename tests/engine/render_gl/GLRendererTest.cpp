@@ -4,9 +4,13 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/render/backend/GLRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Overlay2D.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/backend/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
@@ -157,6 +161,63 @@ TEST_F(GLRendererTest, The2DLayerDrawsTurnedShapesAndAddsLight) {
   EXPECT_EQ(at(230, 130), (std::array<int, 3>{255, 0, 0})) << "laid over blue";
   EXPECT_EQ(at(300, 495), (std::array<int, 3>{255, 255, 255})) << "the turned bar stands up";
   EXPECT_NE(at(385, 408), (std::array<int, 3>{255, 255, 255})) << "where the upright bar would lie";
+}
+
+}  // namespace
+
+namespace {
+
+// Paints the whole 2D layer one colour, as a popup's backdrop does.
+class Backdrop final : public Overlay2D {
+ public:
+  explicit Backdrop(Scene& scene) : scene_(scene) {}
+  void DrawOverlay(Draw2D& draw) override {
+    draw.FillRect({0, 0, static_cast<float>(scene_.display().width()), static_cast<float>(scene_.display().height())},
+                  Color::Hex(0x2040c0));
+  }
+
+ private:
+  Scene& scene_;
+};
+
+// A camera drawn over the 2D layer shows its model over the backdrop the 2D layer drew,
+// only inside its viewport; the same model seen by the main camera hides under it.
+TEST_F(GLRendererTest, ACameraOverThe2DLayerDrawsOnTopInsideItsViewportOnly) {
+  const Color red = Color::Hex(0xff2020);
+  Backdrop backdrop(*scene_);
+  scene_->GetSystem<RenderWorld>().AddOverlay(&backdrop, 100);
+  constexpr int kPreview = 30;
+  // A big red slab far from the demo pile, on its own layer, under a camera of its own.
+  GameObject* slab = scene_->CreateGameObject("Slab");
+  slab->transform().SetPosition({500, 0, 0});
+  slab->AddComponent<MeshFilter>(Primitives::Make(Primitives::Box({40, 0.2f, 40}, red)));
+  slab->AddComponent<MeshRenderer>();
+  slab->SetLayer(kPreview);
+  GameObject* eye = scene_->CreateGameObject("Preview");
+  eye->transform().SetPosition({500, 10, 0});
+  eye->transform().SetEulerAngles({90, 0, 0});
+  auto* preview = eye->AddComponent<Camera>();
+  preview->drawOverUi = true;
+  preview->cullingMask = 1u << kPreview;
+  preview->rect = {0.25f, 0.25f, 0.5f, 0.5f};
+  Camera::main()->cullingMask &= ~(1u << kPreview);
+
+  Frame();
+  int total = app_->drawableWidth() * app_->drawableHeight();
+  int redPixels = PixelsNear(red);
+  // The slab fills the viewport (a quarter of the screen), lit: most of it reads as red;
+  // nothing red leaks outside it.
+  EXPECT_GT(redPixels, total / 4 * 0.6) << redPixels << " of " << total;
+  EXPECT_LE(redPixels, total / 4 + app_->drawableWidth());
+  EXPECT_EQ(scene_->GetSystem<RenderWorld>().lastStats().overViews, 1);
+
+  // The main camera's view of the same slab is covered by the backdrop.
+  preview->SetEnabled(false);
+  Camera::main()->cullingMask = 0xffffffffu;
+  Camera::main()->transform().SetPosition({500, 10, 0});
+  Frame();
+  EXPECT_LT(PixelsNear(red), total / 100);
+  scene_->GetSystem<RenderWorld>().RemoveOverlay(&backdrop);
 }
 
 }  // namespace
