@@ -1,28 +1,12 @@
 #include "tests/services/support/AnalyticsReceiver.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 namespace testing_support {
 namespace {
-
-constexpr int kPollMs = 20;
-
-void SendAll(int fd, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += static_cast<size_t>(n);
-  }
-}
 
 std::string Lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -31,28 +15,11 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-AnalyticsReceiver::AnalyticsReceiver() {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) throw std::runtime_error("socket failed");
-  int one = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 16) != 0)
-    throw std::runtime_error("bind/listen failed");
-  socklen_t len = sizeof addr;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
-  thread_ = std::thread([this] { Serve(); });
-}
+AnalyticsReceiver::AnalyticsReceiver() = default;
 
 AnalyticsReceiver::~AnalyticsReceiver() { Stop(); }
 
-std::string AnalyticsReceiver::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
-}
+std::string AnalyticsReceiver::Url(const std::string& path) const { return listener_.Url(path); }
 
 int AnalyticsReceiver::requestCount() const {
   std::lock_guard lock(mutex_);
@@ -81,22 +48,7 @@ std::map<std::string, std::string> AnalyticsReceiver::eventsById() const {
   return events_;
 }
 
-void AnalyticsReceiver::Stop() {
-  if (stop_.exchange(true)) return;
-  if (thread_.joinable()) thread_.join();
-  ::close(listenFd_);
-}
-
-void AnalyticsReceiver::Serve() {
-  while (!stop_) {
-    pollfd p{listenFd_, POLLIN, 0};
-    if (::poll(&p, 1, kPollMs) <= 0) continue;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    Handle(fd);
-    ::close(fd);
-  }
-}
+void AnalyticsReceiver::Stop() { listener_.Stop(); }
 
 void AnalyticsReceiver::Handle(int fd) {
   std::string data;
@@ -105,9 +57,8 @@ void AnalyticsReceiver::Handle(int fd) {
   Request req;
   for (;;) {
     if (headEnd != std::string::npos && data.size() >= headEnd + 4 + want) break;
-    pollfd p{fd, POLLIN, 0};
-    if (stop_) return;
-    if (::poll(&p, 1, kPollMs) <= 0) continue;
+    if (listener_.stopping()) return;
+    if (!listener_.Readable(fd)) continue;
     char buffer[8192];
     ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n <= 0) return;  // the client gave up (or was killed) mid-request
@@ -151,7 +102,7 @@ void AnalyticsReceiver::Handle(int fd) {
     requests_.push_back(req);
   }
   std::string body = ok ? "{\"ok\":true}" : "{\"error\":\"try later\"}";
-  SendAll(fd, "HTTP/1.1 " + std::to_string(req.status) +
+  LoopbackListener::SendAll(fd, "HTTP/1.1 " + std::to_string(req.status) +
                   " Status\r\nContent-Type: application/json\r\nContent-Length: " +
                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
 }

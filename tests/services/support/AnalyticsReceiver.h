@@ -5,8 +5,9 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/engine/net/support/LoopbackListener.h"
 
 namespace testing_support {
 
@@ -44,18 +45,14 @@ class AnalyticsReceiver {
   void Stop();
 
  private:
-  void Serve();
   void Handle(int fd);
 
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<int> status_{200};
   mutable std::mutex mutex_;
   std::vector<Request> requests_;
   std::map<std::string, std::string> events_;
   int stored_ = 0;
-  std::thread thread_;
+  LoopbackListener listener_{[this](int fd) { Handle(fd); }, 16};  // last: it serves at once
 };
 
 }  // namespace testing_support

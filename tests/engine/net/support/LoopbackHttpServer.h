@@ -4,7 +4,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
+
+#include "tests/engine/net/support/LoopbackListener.h"
 
 namespace testing_support {
 
@@ -29,7 +30,7 @@ class LoopbackHttpServer {
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // "http://127.0.0.1:<port><path>"
   std::string Url(const std::string& path = "/config.json") const;
 
@@ -43,18 +44,14 @@ class LoopbackHttpServer {
   void Stop();
 
  private:
-  void Serve();
   void Handle(int fd);
 
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<bool> hang_{false};
   std::atomic<int> requests_{0};
   mutable std::mutex mutex_;
   Answer answer_;
   std::string lastRequestLine_;
-  std::thread thread_;
+  LoopbackListener listener_{[this](int fd) { Handle(fd); }};  // last: it serves at once
 };
 
 }  // namespace testing_support
