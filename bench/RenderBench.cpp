@@ -44,22 +44,43 @@
 
 namespace {
 
-// Runs `state` over frames of the scene `build` makes, in an offscreen window.
-template <class Build>
-void RunFrames(benchmark::State& state, Build build) {
+// The benchmarks' window: 720x1280 without vsync, on SDL's offscreen driver when there is
+// no display.
+engine::WindowOptions BenchWindowOptions() {
   engine::WindowOptions options;
   options.title = "Twinfall render bench";
   options.width = 720;
   options.height = 1280;
   options.vsync = false;
-  // Without a display the frames are drawn by SDL's offscreen driver.
   if (engine::WindowApp::DisplayMissing()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::WindowApp app(options);
+  return options;
+}
+
+// False (and the benchmark skipped) when the window does not open.
+bool Opened(benchmark::State& state, engine::WindowApp& app) {
   std::string error;
-  if (!app.Open(error)) {
-    state.SkipWithError(error.c_str());
-    return;
+  if (app.Open(error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
+// The timed part: one frame per iteration (scene step with its render phase, then waiting
+// for the GPU), and the frame rate.
+void MeasureFrames(benchmark::State& state, engine::WindowApp& app, engine::FrameLoop& loop) {
+  app.renderer().Finish();
+  for (auto _ : state) {
+    loop.Step();
+    app.renderer().Finish();
+    app.Present();
   }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Runs `state` over frames of the scene `build` makes, in an offscreen window.
+template <class Build>
+void RunFrames(benchmark::State& state, Build build) {
+  engine::WindowApp app(BenchWindowOptions());
+  if (!Opened(state, app)) return;
   {
     engine::Scene scene;
     app.Attach(scene);
@@ -67,19 +88,12 @@ void RunFrames(benchmark::State& state, Build build) {
     engine::HeadlessClock clock;
     engine::FrameLoop loop(scene, clock);
     loop.StepFrames(3);  // meshes into the atlas, shaders warmed up
-    app.renderer().Finish();
-    for (auto _ : state) {
-      loop.Step();
-      app.renderer().Finish();
-      app.Present();
-    }
+    MeasureFrames(state, app, loop);
     const engine::RenderStats& stats = scene.GetSystem<engine::RenderWorld>().lastStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["particles"] = stats.particles;
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     app.Detach();
   }
 }
@@ -164,18 +178,8 @@ void BM_RenderPlan(benchmark::State& state) {
 }
 
 void BM_RenderNewPackPopup(benchmark::State& state) {
-  engine::WindowOptions options;
-  options.title = "Twinfall render bench";
-  options.width = 720;
-  options.height = 1280;
-  options.vsync = false;
-  if (engine::WindowApp::DisplayMissing()) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::WindowApp app(options);
-  std::string error;
-  if (!app.Open(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  engine::WindowApp app(BenchWindowOptions());
+  if (!Opened(state, app)) return;
   {
     auto prefs = engine::PrefStore::Open(":memory:");
     engine::PlayerPrefs::SetStore(prefs.get());
@@ -205,19 +209,12 @@ void BM_RenderNewPackPopup(benchmark::State& state) {
     // kept and only the 2D layer and the preview camera are drawn over it each frame.
     app.renderer().SetReuseStillScene(true);
     loop.AdvanceSeconds(1);
-    app.renderer().Finish();
-    for (auto _ : state) {
-      loop.Step();
-      app.renderer().Finish();
-      app.Present();
-    }
+    MeasureFrames(state, app, loop);
     const engine::RenderStats& stats = scene.GetSystem<engine::RenderWorld>().lastStats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["preview_models"] = stats.overViewRenderers;
     state.counters["renderers"] = stats.renderers;
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     app.Detach();
     engine::PlayerPrefs::SetStore(nullptr);
   }
