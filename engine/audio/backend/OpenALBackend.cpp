@@ -4,7 +4,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -15,6 +17,7 @@ namespace engine {
 
 namespace {
 
+#ifdef ALC_SOFT_loopback
 struct LoopbackApi {
   LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
   LPALCISRENDERFORMATSUPPORTEDSOFT isFormatSupported = nullptr;
@@ -30,6 +33,12 @@ struct LoopbackApi {
     return open && isFormatSupported && render;
   }
 };
+#else
+// No loopback extension in this OpenAL (the browser's, over WebAudio): no loopback device.
+struct LoopbackApi {
+  bool Load() { return false; }
+};
+#endif
 
 }  // namespace
 
@@ -153,6 +162,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice() {
 }
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate) {
+#ifdef ALC_SOFT_loopback
   auto impl = std::make_unique<Impl>();
   if (!impl->loopback.Load()) return nullptr;
   impl->device = impl->loopback.open(nullptr);
@@ -169,6 +179,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate) {
   if (!impl->CreateContext(attributes)) return nullptr;
   impl->isLoopback = true;
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
+#else
+  (void)sampleRate;
+  return nullptr;
+#endif
 }
 
 const char* OpenALBackend::Name() const { return impl_->isLoopback ? "OpenAL loopback" : "OpenAL"; }
@@ -237,9 +251,14 @@ bool OpenALBackend::isLoopback() const { return impl_->isLoopback; }
 
 bool OpenALBackend::Render(int16_t* out, int frames) {
   if (!impl_->isLoopback || frames <= 0) return false;
+#ifdef ALC_SOFT_loopback
   impl_->Bind();
   impl_->loopback.render(impl_->device, out, frames);
   return true;
+#else
+  (void)out;
+  return false;
+#endif
 }
 
 int OpenALBackend::sourceCount() const { return static_cast<int>(impl_->slots.size()); }
