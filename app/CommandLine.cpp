@@ -17,7 +17,7 @@ const std::set<std::string>& CommandLine::ValueOptions() {
 const std::set<std::string>& CommandLine::FlagOptions() {
   static const std::set<std::string> flags = {"--help",  "-h",     "--version", "--headless",
                                               "--autoplay", "--resume", "--json", "--window",
-                                              "--verbose", "--hold", "--journey", "--startup"};
+                                              "--verbose", "--hold", "--journey", "--startup", "--probe"};
   return flags;
 }
 

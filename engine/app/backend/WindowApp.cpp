@@ -6,13 +6,13 @@
 #include "engine/input/backend/SdlInputTranslator.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/backend/GLHeader.h"
 #include "engine/render/backend/GLRenderer.h"
 #include "engine/render/backend/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +117,7 @@ bool WindowApp::Open(std::string& error) {
     noGl_ = true;
     return false;
   }
-  if (epoxy_gl_version() < 30) {
+  if (GLVersion() < 30) {
     error = "the GL context is older than OpenGL ES 3.0";
     noGl_ = true;
     return false;

@@ -61,6 +61,10 @@ class WindowApp {
   // One interactive frame on `loop` (which must drive the attached scene): events, step,
   // present. False once the window was closed.
   bool Frame(FrameLoop& loop);
+  // Events only, no step and no waiting: what a loop that must never wait (the browser's)
+  // runs while the application is paused. False once the window was closed.
+  bool PumpOnly(FrameLoop& loop) { return PumpEvents(&loop, true); }
+  bool paused() const { return paused_; }
   // Writes the frame just drawn (before it was presented) to a PNG file.
   bool SaveScreenshot(const std::string& path, std::string& error);
   void Present();

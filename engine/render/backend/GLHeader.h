@@ -7,3 +7,19 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+namespace engine {
+
+// The current context's version times ten: 30 for OpenGL ES 3.0.
+inline int GLVersion() {
+#if defined(__EMSCRIPTEN__)
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  return major * 10 + minor;
+#else
+  return epoxy_gl_version();
+#endif
+}
+
+}  // namespace engine

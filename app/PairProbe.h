@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/DragableObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+// A test hook (--probe): prints what a test driving the game from outside needs to
+// find and check a match, as one line "twinfall-probe {json}" on stdout whenever it
+// changes, and at least once a second. The line tells the level being played, the
+// level stored in the player's data, whether objects are still spawning, the objects
+// and pairs left, the top popup, whether the tutorial hand shows, and a pair of twins
+// the player can see, as points in the window ("u", "v": 0..1 from its top-left
+// corner; null while one of them is hidden). The same pair is reported until both of
+// its objects have left the field; "pairsGone" counts the pairs that did. It reads
+// the game's state and changes nothing.
+class PairProbe : public engine::Component {
+ public:
+  void Update() override;
+
+ private:
+  std::string Describe();
+  bool PreviousPairGone() const;
+
+  std::vector<engine::Ref<DragableObject>> pair_;
+  std::string last_;
+  int framesSincePrint_ = 0;
+  int pairsGone_ = 0;
+};

@@ -1,0 +1,292 @@
+// Plays the browser build in headless Chromium over the DevTools protocol and checks it:
+//   node scripts/web/drive.js BUILD_DIR
+// Serves BUILD_DIR on 127.0.0.1, opens twinfall.html at 540 x 960 with --probe (the game
+// prints its state and a visible pair of twins), and then:
+//   1. level 1 (?level=1) comes up with the tutorial hand: screenshot;
+//   2. a tap on each twin of a pair (mouse) removes both; the rest of level 1 is played
+//      (touch) until the stored level moves on and the page has copied its data;
+//   3. a reload without ?level finds that progress: the next level is stored and played;
+//   4. a few matches there: screenshot; the browser's back button opens the pause popup
+//      (screenshot) and Escape closes it;
+//   5. figures: time to the first frame of level 1, frames per second on level 2 and
+//      level 10, the download's sizes.
+// Screenshots go to BUILD_DIR/shots/. Exits non-zero on the first failed check.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const WebSocket = require('/usr/share/nodejs/ws');
+
+const buildDir = path.resolve(process.argv[2] || 'build/web');
+const shotsDir = path.join(buildDir, 'shots');
+const WIDTH = 540, HEIGHT = 960;
+// Bounds that only keep a broken build from hanging the run; nothing here is timed against them.
+const LONG_WAIT_MS = 120000, WAIT_MS = 60000;
+
+const children = [];
+let profileDir = null;
+function cleanUp() {
+  for (const c of children) { try { c.kill('SIGKILL'); } catch (e) { /* gone */ } }
+  if (profileDir) fs.rmSync(profileDir, { recursive: true, force: true });
+}
+function fail(message) {
+  console.error('drive: FAILED: ' + message);
+  cleanUp();
+  process.exit(1);
+}
+function ok(message) { console.log('drive: ok: ' + message); }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A child process and the first line of its output that matches `pattern`.
+function start(command, args, pattern, stream) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    children.push(child);
+    let buffer = '';
+    const timer = setTimeout(() => reject(new Error(command + ' did not start')), WAIT_MS);
+    child[stream].on('data', (data) => {
+      buffer += data.toString();
+      const m = pattern.exec(buffer);
+      if (m) { clearTimeout(timer); resolve({ child, match: m }); }
+    });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error(command + ' exited with ' + code)); });
+  });
+}
+
+function getJson(url) {
+  return new Promise((resolve, reject) => {
+    http.get(url, (res) => {
+      let body = '';
+      res.on('data', (d) => { body += d; });
+      res.on('end', () => { try { resolve(JSON.parse(body)); } catch (e) { reject(e); } });
+    }).on('error', reject);
+  });
+}
+
+class DevTools {
+  constructor(url) {
+    this.socket = new WebSocket(url, { perMessageDeflate: false, maxPayload: 256 * 1024 * 1024 });
+    this.nextId = 1;
+    this.pending = new Map();
+    this.probes = [];
+    this.waiters = [];
+    this.errors = [];
+    this.socket.on('message', (data) => this.onMessage(JSON.parse(data.toString())));
+  }
+  open() { return new Promise((resolve, reject) => { this.socket.once('open', resolve); this.socket.once('error', reject); }); }
+  send(method, params = {}) {
+    const id = this.nextId++;
+    this.socket.send(JSON.stringify({ id, method, params }));
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
+  }
+  onMessage(m) {
+    if (m.id && this.pending.has(m.id)) {
+      const p = this.pending.get(m.id);
+      this.pending.delete(m.id);
+      if (m.error) p.reject(new Error(p.method + ': ' + m.error.message));
+      else p.resolve(m.result);
+      return;
+    }
+    if (m.method === 'Runtime.consoleAPICalled') {
+      const text = m.params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
+      if (text.startsWith('twinfall-probe ')) {
+        const probe = JSON.parse(text.slice('twinfall-probe '.length));
+        probe.at = m.params.timestamp;
+        this.probes.push(probe);
+        this.waiters = this.waiters.filter((w) => !w(probe));
+      } else if (process.env.TWINFALL_WEB_VERBOSE) {
+        console.log('page: ' + text);
+      }
+    } else if (m.method === 'Runtime.exceptionThrown') {
+      const d = m.params.exceptionDetails;
+      this.errors.push((d.exception && d.exception.description) || d.text);
+    }
+  }
+  // The first probe line (from now on, or the latest one) for which `test` holds.
+  waitProbe(what, test, ms = WAIT_MS, fromLatest = true) {
+    const latest = this.probes[this.probes.length - 1];
+    if (fromLatest && latest && test(latest)) return Promise.resolve(latest);
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        this.waiters = this.waiters.filter((w) => w !== waiter);
+        fail('timed out waiting for ' + what + '; last state: ' + JSON.stringify(this.probes[this.probes.length - 1]) +
+             (this.errors.length ? '; page errors: ' + this.errors.join(' | ') : ''));
+      }, ms);
+      const waiter = (probe) => { if (!test(probe)) return false; clearTimeout(timer); resolve(probe); return true; };
+      this.waiters.push(waiter);
+    });
+  }
+  async evaluate(expression, awaitPromise = false) {
+    const r = await this.send('Runtime.evaluate', { expression, awaitPromise, returnByValue: true });
+    if (r.exceptionDetails) throw new Error('evaluate: ' + r.exceptionDetails.text);
+    return r.result.value;
+  }
+  async screenshot(name) {
+    const r = await this.send('Page.captureScreenshot', { format: 'png' });
+    const file = path.join(shotsDir, name);
+    fs.writeFileSync(file, Buffer.from(r.data, 'base64'));
+    ok('screenshot ' + path.relative(process.cwd(), file));
+  }
+  async navigate(url) {
+    this.probes = [];
+    const loaded = new Promise((resolve) => { this.onLoad = resolve; });
+    await this.send('Page.navigate', { url });
+    return loaded;
+  }
+}
+
+// Window points of a probe's pair ("u", "v" are fractions of the canvas from its top-left).
+async function canvasPoint(tools, p) {
+  const r = await tools.evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
+                                 ' return [b.left, b.top, b.width, b.height]; })()');
+  return { x: r[0] + p.u * r[2], y: r[1] + p.v * r[3] };
+}
+
+async function tapMouse(tools, point) {
+  for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
+    await tools.send('Input.dispatchMouseEvent', { type, x: point.x, y: point.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    if (type === 'mousePressed') await sleep(80);  // a tap lasts a few frames
+  }
+}
+
+async function tapTouch(tools, point) {
+  await tools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: point.x, y: point.y, id: 1 }] });
+  await sleep(80);
+  await tools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Taps the probe's current pair and waits until both objects have left the field.
+async function matchPair(tools, tap) {
+  const before = await tools.waitProbe('a visible pair', (p) => !p.spawning && p.pair && p.popup === '');
+  for (const point of before.pair) {
+    await tap(tools, await canvasPoint(tools, point));
+    await sleep(250);
+  }
+  const after = await tools.waitProbe('the tapped pair to leave the field', (p) => p.pairsGone > before.pairsGone);
+  await tools.waitProbe('two objects fewer', (p) => p.objects <= before.objects - 2 || p.level !== before.level);
+  return { before, after };
+}
+
+async function framesPerSecond(tools, seconds) {
+  return tools.evaluate(`new Promise((resolve) => {
+    let frames = 0; const start = performance.now();
+    function count(now) { frames++; if (now - start < ${seconds * 1000}) requestAnimationFrame(count);
+                          else resolve(frames * 1000 / (now - start)); }
+    requestAnimationFrame(count);
+  })`, true);
+}
+
+function downloadSizes() {
+  const out = {};
+  let totalGz = 0;
+  for (const ext of ['wasm', 'js', 'data', 'html']) {
+    const bytes = fs.readFileSync(path.join(buildDir, 'twinfall.' + ext));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    out[ext] = { bytes: bytes.length, gzip: gz };
+    totalGz += gz;
+  }
+  out.totalGzip = totalGz;
+  return out;
+}
+
+async function main() {
+  fs.mkdirSync(shotsDir, { recursive: true });
+  const server = await start('node', [path.join(__dirname, 'serve.js'), buildDir, '0'], /serving (http:\/\/127\.0\.0\.1:\d+\/)/, 'stdout');
+  const base = server.match[1] + 'twinfall.html';
+  profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'twinfall-chromium-'));
+  const chromium = await start('chromium', [
+    '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', '--user-data-dir=' + profileDir,
+    '--window-size=' + WIDTH + ',' + HEIGHT, '--no-first-run', '--no-default-browser-check',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding', 'about:blank',
+  ], /DevTools listening on ws:\/\/127\.0\.0\.1:(\d+)\//, 'stderr');
+  const targets = await getJson('http://127.0.0.1:' + chromium.match[1] + '/json/list');
+  const page = targets.find((t) => t.type === 'page');
+  if (!page) fail('no page in the browser');
+  const tools = new DevTools(page.webSocketDebuggerUrl);
+  await tools.open();
+  tools.socket.on('message', (data) => {
+    const m = JSON.parse(data.toString());
+    if (m.method === 'Page.loadEventFired' && tools.onLoad) tools.onLoad();
+  });
+  await tools.send('Page.enable');
+  await tools.send('Runtime.enable');
+  await tools.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
+  await tools.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const figures = { size: downloadSizes() };
+
+  // 1. Level 1 with the tutorial hand.
+  await tools.navigate(base + '?level=1&probe=1');
+  const timeOrigin = await tools.evaluate('performance.timeOrigin');
+  const first = await tools.waitProbe('level 1', (p) => p.level === 1 && p.objects > 0, LONG_WAIT_MS);
+  figures.firstFrameOfLevel1Ms = Math.round(first.at - timeOrigin);
+  await tools.waitProbe('level 1 to finish spawning', (p) => p.level === 1 && !p.spawning && p.pair);
+  await sleep(1500);  // the pile settles and the hand moves in
+  const tutorial = await tools.waitProbe('the tutorial hand', (p) => p.hand);
+  ok('level 1 is up with ' + tutorial.objects + ' objects and the tutorial hand');
+  await tools.screenshot('level1-tutorial.png');
+
+  // 2. One pair by mouse, then the rest of the level by touch.
+  const firstMatch = await matchPair(tools, tapMouse);
+  ok('a mouse tap on each twin removed the pair (' + firstMatch.before.objects + ' -> ' + firstMatch.after.objects + ' objects)');
+  const storedBefore = (await tools.evaluate('Module.twinfallDataStored || 0'));
+  for (let i = 0; i < 40; i++) {
+    const now = tools.probes[tools.probes.length - 1];
+    if (now.stored > 1) break;
+    if (now.objects === 0) { await tools.waitProbe('the clear to be stored', (p) => p.stored > 1); break; }
+    await matchPair(tools, tapTouch);
+  }
+  await tools.waitProbe('level 2 to be stored', (p) => p.stored === 2);
+  ok('level 1 cleared by touch taps; level 2 is stored');
+  for (let i = 0; i < 100 && (await tools.evaluate('Module.twinfallDataStored || 0')) <= storedBefore; i++) await sleep(100);
+  if ((await tools.evaluate('Module.twinfallDataStored || 0')) <= storedBefore) fail('the page never copied its data to IndexedDB');
+
+  // 3. The progress survives a reload.
+  await tools.navigate(base + '?probe=1');
+  const reloaded = await tools.waitProbe('the game after the reload', (p) => p.objects > 0, LONG_WAIT_MS);
+  if (reloaded.stored !== 2 || reloaded.level !== 2) fail('after the reload the stored level is ' + reloaded.stored + ' and level ' + reloaded.level + ' is played; expected 2');
+  ok('after a reload the stored progress is there: level 2 is played');
+
+  // 4. Some matches on level 2, then the pause popup through the back button.
+  await tools.waitProbe('level 2 to finish spawning', (p) => !p.spawning && p.pair);
+  await sleep(1000);
+  figures.fpsLevel2 = await framesPerSecond(tools, 5);
+  for (let i = 0; i < 3; i++) await matchPair(tools, i % 2 ? tapTouch : tapMouse);
+  ok('three matches on level 2');
+  await sleep(800);
+  await tools.screenshot('level2-after-matches.png');
+  await tools.evaluate('history.back()');
+  await tools.waitProbe('the pause popup after the back button', (p) => p.popup === 'Pause');
+  await sleep(800);  // the popup slides in
+  ok('the back button opened the pause popup');
+  await tools.screenshot('pause.png');
+  for (const type of ['rawKeyDown', 'keyUp']) {
+    await tools.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27, nativeVirtualKeyCode: 27 });
+  }
+  await tools.waitProbe('Escape to close the pause popup', (p) => p.popup !== 'Pause');
+  ok('Escape closed the pause popup');
+
+  // 5. Level 10's frame rate.
+  await tools.navigate(base + '?level=10&probe=1');
+  await tools.waitProbe('level 10 to finish spawning', (p) => p.level === 10 && !p.spawning && p.objects > 0, LONG_WAIT_MS);
+  await sleep(2000);
+  figures.fpsLevel10 = await framesPerSecond(tools, 5);
+  figures.objectsLevel10 = tools.probes[tools.probes.length - 1].objects;
+  if (tools.errors.length) fail('the page threw: ' + tools.errors.join(' | '));
+
+  const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
+  console.log('drive: figures:');
+  for (const ext of ['wasm', 'js', 'data', 'html'])
+    console.log(`  ${ext.padEnd(5)} ${mb(figures.size[ext].bytes).padStart(9)}  gzip ${mb(figures.size[ext].gzip)}`);
+  console.log(`  download, gzip: ${mb(figures.size.totalGzip)}`);
+  console.log(`  first frame of level 1: ${figures.firstFrameOfLevel1Ms} ms after navigation`);
+  console.log(`  level 2: ${figures.fpsLevel2.toFixed(1)} fps, level 10 (${figures.objectsLevel10} objects): ${figures.fpsLevel10.toFixed(1)} fps at ${WIDTH}x${HEIGHT}`);
+  fs.writeFileSync(path.join(shotsDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  cleanUp();
+  console.log('drive: 1 passed, 0 failed');
+}
+
+main().catch((e) => fail(e.stack || String(e)));
