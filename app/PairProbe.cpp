@@ -8,6 +8,7 @@
 
 #include "core/GameLogicController.h"
 #include "core/GameManager.h"
+#include "core/TutorialManager.h"
 #include "data/GameData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -37,7 +38,8 @@ std::string PairProbe::Describe() {
   j["level"] = gm ? gm->CurrentLevel() + 1 : 0;
   j["stored"] = GameData::GetCurrentLevel() + 1;
   j["spawning"] = gm ? gm->IsSpawning() : true;
-  j["hand"] = gm ? gm->HandImageVisible : false;
+  TutorialManager* tutorial = TutorialManager::I();
+  j["hand"] = tutorial && tutorial->HandVisible;
   StateManager* states = StateManager::I();
   j["popup"] = states ? states->TopPopup() : "";
   int objects = 0;

@@ -38,7 +38,8 @@ _twinfall_web_lib(Threads::Threads)
 _twinfall_web_lib(SQLite::SQLite3 LIBS libsqlite3.a INCLUDES ${TWINFALL_WEB_DEPS}/include)
 _twinfall_web_lib(nlohmann_json::nlohmann_json INCLUDES ${_host_headers})
 _twinfall_web_lib(Freetype::Freetype LIBS libfreetype.a INCLUDES ${TWINFALL_WEB_DEPS}/include/freetype2)
-_twinfall_web_lib(SDL2::SDL2 LIBS libSDL2.a INCLUDES ${TWINFALL_WEB_DEPS}/include/SDL2)
+# SDL's GL context goes through emscripten's EGL over WebGL.
+_twinfall_web_lib(SDL2::SDL2 LIBS libSDL2.a INCLUDES ${TWINFALL_WEB_DEPS}/include/SDL2 OPTIONS -lEGL -lGL)
 _twinfall_web_lib(OpenAL::OpenAL OPTIONS -lopenal)
 _twinfall_web_lib(PkgConfig::BULLET LIBS libBulletDynamics.a libBulletCollision.a libLinearMath.a
                   INCLUDES ${TWINFALL_WEB_DEPS}/include/bullet)

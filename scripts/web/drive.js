@@ -30,7 +30,10 @@ const children = [];
 let profileDir = null;
 function cleanUp() {
   for (const c of children) { try { c.kill('SIGKILL'); } catch (e) { /* gone */ } }
-  if (profileDir) fs.rmSync(profileDir, { recursive: true, force: true });
+  // The browser may still be writing its profile as it dies.
+  if (profileDir) {
+    try { fs.rmSync(profileDir, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch (e) { /* left in tmp */ }
+  }
 }
 function fail(message) {
   console.error('drive: FAILED: ' + message);
@@ -192,6 +195,18 @@ function downloadSizes() {
   return out;
 }
 
+// --fps QUERY: only the frame rate of the page opened with QUERY (e.g. "level=10&msaa=0").
+async function measureOnly(tools, base, query) {
+  await tools.navigate(base + '?probe=1&' + query);
+  await tools.waitProbe('the level to finish spawning', (p) => !p.spawning && p.objects > 0, LONG_WAIT_MS);
+  await sleep(2000);
+  const fps = await framesPerSecond(tools, 5);
+  const last = tools.probes[tools.probes.length - 1];
+  console.log(`drive: ${query}: level ${last.level}, ${last.objects} objects: ${fps.toFixed(1)} fps at ${WIDTH}x${HEIGHT}`);
+  cleanUp();
+  process.exit(0);
+}
+
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
   const server = await start('node', [path.join(__dirname, 'serve.js'), buildDir, '0'], /serving (http:\/\/127\.0\.0\.1:\d+\/)/, 'stdout');
@@ -216,6 +231,8 @@ async function main() {
   await tools.send('Runtime.enable');
   await tools.send('Emulation.setDeviceMetricsOverride', { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: false });
   await tools.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const fpsQuery = process.argv.indexOf('--fps');
+  if (fpsQuery > 0) await measureOnly(tools, base, process.argv[fpsQuery + 1]);
   const figures = { size: downloadSizes() };
 
   // 1. Level 1 with the tutorial hand.

@@ -2,16 +2,21 @@
 
 #include "engine/app/backend/WindowApp.h"
 #include "engine/app/backend/WindowRun.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/backend/GLRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/StorageSync.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace engine {
 namespace {
+
+constexpr int SOFTWARE_SHADOW_MAP_SIZE = 1024;
 
 void TickLoop(void* loop) { static_cast<BrowserLoop*>(loop)->Tick(); }
 
@@ -28,7 +33,14 @@ const char* OnUnload(int, const void*, void* loop) {
 }  // namespace
 
 BrowserLoop::BrowserLoop(std::unique_ptr<WindowApp> app, std::unique_ptr<Scene> scene)
-    : app_(std::move(app)), scene_(std::move(scene)), loop_(*scene_, clock_) {}
+    : app_(std::move(app)), scene_(std::move(scene)), loop_(*scene_, clock_) {
+  // A browser drawing on the CPU (SwiftShader) pays for shadow-map texels far more than
+  // the desktop's llvmpipe: half the resolution, slightly softer shadows.
+  if (GLRenderer::IsSoftwareRenderer()) {
+    RenderSettings& settings = scene_->GetSystem<RenderWorld>().settings();
+    settings.shadowMapSize = std::min(settings.shadowMapSize, SOFTWARE_SHADOW_MAP_SIZE);
+  }
+}
 
 BrowserLoop::~BrowserLoop() {
   app_->Detach();

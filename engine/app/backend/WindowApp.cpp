@@ -28,6 +28,9 @@ constexpr float DEFAULT_WINDOW_SCALE = 0.5f;
 constexpr float SCREEN_SHARE = 0.9f;  // of the usable screen, at most
 
 bool Headless() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the page's canvas is the screen
+#endif
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (!display || !*display) && (!wayland || !*wayland);
@@ -135,12 +138,7 @@ bool WindowApp::Open(std::string& error) {
 
 int WindowApp::ChooseSamples() const {
   if (options_.msaaSamples != WindowOptions::AUTO_MSAA) return options_.msaaSamples;
-  const GLubyte* name = glGetString(GL_RENDERER);
-  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-  bool software =
-      renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-      renderer.find("swrast") != std::string::npos || renderer.find("SwiftShader") != std::string::npos;
-  return software && options_.screenshotPath.empty() ? 0 : 4;
+  return GLRenderer::IsSoftwareRenderer() && options_.screenshotPath.empty() ? 0 : 4;
 }
 
 std::string WindowApp::Describe() const {
