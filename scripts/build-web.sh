@@ -29,12 +29,17 @@ deps=$(scripts/web/build-deps.sh)
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 build=build/web
-if [ ! -f "$build/build.ninja" ] || ! grep -q "TWINFALL_WEB_DEPS:PATH=$deps$" "$build/CMakeCache.txt" ||
-   ! grep -q "TWINFALL_TESTS:BOOL=$tests$" "$build/CMakeCache.txt"; then
-  emcmake cmake -G Ninja -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWINFALL_WEB_DEPS="$deps" \
-    -DTWINFALL_TESTS="$tests" >/dev/null
+# Configured once; again when the libraries' folder changes or the tests are asked for
+# the first time (a build with the tests keeps them).
+if [ ! -f "$build/build.ninja" ] || ! grep -q "^TWINFALL_WEB_DEPS:[A-Z]*=$deps$" "$build/CMakeCache.txt" ||
+   { [ "$tests" = ON ] && ! grep -q "^TWINFALL_TESTS:[A-Z]*=ON$" "$build/CMakeCache.txt"; }; then
+  TWINFALL_WEB_DEPS="$deps" cmake --preset web -DTWINFALL_TESTS="$tests" >/dev/null
 fi
-cmake --build "$build" -j "$jobs"
+if [ "$tests" = ON ]; then
+  cmake --build "$build" -j "$jobs"
+else
+  cmake --build "$build" -j "$jobs" --target twinfall twinfall-node
+fi
 
 for f in twinfall.html twinfall.js twinfall.wasm twinfall.data; do
   [ -f "$build/$f" ] || { echo "build-web: $build/$f is missing" >&2; exit 1; }

@@ -102,10 +102,14 @@ to_chars_result ToChars(char* first, char* last, F value) {
       fixOut[fl++] = '.';
       for (int i = 0; i < -exponent - 1; ++i) fixOut[fl++] = '0';
       for (int i = 0; i < nd; ++i) fixOut[fl++] = digits[i];
+    } else if (exponent + 1 >= nd) {
+      // A whole number: its exact digits, as long as the shortest ones padded with zeros.
+      fl += snprintf(fixOut + fl, sizeof fixOut - static_cast<size_t>(fl), "%.0f",
+                     static_cast<double>(negative ? -value : value));
     } else {
-      for (int i = 0; i <= exponent || i < nd; ++i) {
+      for (int i = 0; i < nd; ++i) {
         if (i == exponent + 1) fixOut[fl++] = '.';
-        fixOut[fl++] = i < nd ? digits[i] : '0';
+        fixOut[fl++] = digits[i];
       }
     }
     const char* best = fl <= sl ? fixOut : sciOut;
@@ -146,6 +150,8 @@ from_chars_result FromChars(const char* first, const char* last, F& value) {
   if (end == buf) return {first, errc::invalid_argument};
   const char* stop = first + (end - buf);
   if (errno == ERANGE && (isinf(parsed) || parsed == 0)) return {stop, errc::result_out_of_range};
+  // Some C libraries drop the sign of "-nan".
+  if (isnan(parsed) && *first == '-') parsed = copysign(parsed, F(-1));
   value = parsed;
   return {stop, errc{}};
 }
