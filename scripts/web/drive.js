@@ -9,7 +9,8 @@
 //   4. a few matches there: screenshot; the browser's back button opens the pause popup
 //      (screenshot) and Escape closes it;
 //   5. figures: time to the first frame of level 1, frames per second on level 2 and
-//      level 10, the download's sizes.
+//      level 10, the download's sizes;
+//   6. http-check.html (when built): the fetch HTTP client against the server's /check/ answers.
 // Screenshots go to BUILD_DIR/shots/. Exits non-zero on the first failed check.
 'use strict';
 const { spawn } = require('child_process');
@@ -209,7 +210,7 @@ async function measureOnly(tools, base, query) {
 
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
-  const server = await start('node', [path.join(__dirname, 'serve.js'), buildDir, '0'], /serving (http:\/\/127\.0\.0\.1:\d+\/)/, 'stdout');
+  const server = await start('node', [path.join(__dirname, 'serve.js'), buildDir, '0', '--checks'], /serving (http:\/\/127\.0\.0\.1:\d+\/)/, 'stdout');
   const base = server.match[1] + 'twinfall.html';
   profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'twinfall-chromium-'));
   const chromium = await start('chromium', [
@@ -292,7 +293,30 @@ async function main() {
   await sleep(2000);
   figures.fpsLevel10 = await framesPerSecond(tools, 5);
   figures.objectsLevel10 = tools.probes[tools.probes.length - 1].objects;
+  await tools.screenshot('level10.png');
   if (tools.errors.length) fail('the page threw: ' + tools.errors.join(' | '));
+
+  // 6. The fetch HTTP client in a page of its own.
+  if (fs.existsSync(path.join(buildDir, 'http-check.html'))) {
+    const lines = [];
+    const closing = new Promise((resolve) => {
+      tools.socket.on('message', (data) => {
+        const m = JSON.parse(data.toString());
+        if (m.method !== 'Runtime.consoleAPICalled') return;
+        const text = m.params.args.map((a) => String(a.value)).join(' ');
+        if (!text.startsWith('http-check: ')) return;
+        lines.push(text);
+        if (/^http-check: \d+ passed, \d+ failed$/.test(text)) resolve(text);
+      });
+    });
+    await tools.navigate(server.match[1] + 'http-check.html');
+    const timer = setTimeout(() => fail('http-check never finished: ' + lines.join(' | ')), WAIT_MS);
+    const summary = await closing;
+    clearTimeout(timer);
+    for (const l of lines) console.log('drive: ' + l);
+    if (!/ 0 failed$/.test(summary)) fail('the fetch HTTP client failed its checks');
+    ok('the fetch HTTP client passed its checks');
+  }
 
   const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
   console.log('drive: figures:');
