@@ -5,7 +5,7 @@
 //   1. level 1 (?level=1) comes up with the tutorial hand: screenshot;
 //   2. a tap on each twin of a pair (mouse) removes both; the rest of level 1 is played
 //      (touch) until the stored level moves on and the page has copied its data;
-//   3. a reload without ?level finds that progress: the next level is stored and played;
+//   3. a reload without ?level finds that progress: the next level is the stored one;
 //   4. a few matches there: screenshot; the browser's back button opens the pause popup
 //      (screenshot) and Escape closes it;
 //   5. figures: time to the first frame of level 1, frames per second on level 2 and
@@ -114,8 +114,9 @@ class DevTools {
     const latest = this.probes[this.probes.length - 1];
     if (fromLatest && latest && test(latest)) return Promise.resolve(latest);
     return new Promise((resolve) => {
-      const timer = setTimeout(() => {
+      const timer = setTimeout(async () => {
         this.waiters = this.waiters.filter((w) => w !== waiter);
+        try { await this.screenshot('failure.png'); } catch (e) { /* the page is gone */ }
         fail('timed out waiting for ' + what + '; last state: ' + JSON.stringify(this.probes[this.probes.length - 1]) +
              (this.errors.length ? '; page errors: ' + this.errors.join(' | ') : ''));
       }, ms);
@@ -149,16 +150,22 @@ async function canvasPoint(tools, p) {
   return { x: r[0] + p.u * r[2], y: r[1] + p.v * r[3] };
 }
 
+// A tap lasts at least two of the game's frames, however slowly they come.
+function frames(tools, n) {
+  return tools.evaluate(`new Promise((resolve) => { let left = ${n};
+    const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next)); requestAnimationFrame(next); })`, true);
+}
+
 async function tapMouse(tools, point) {
   for (const type of ['mouseMoved', 'mousePressed', 'mouseReleased']) {
     await tools.send('Input.dispatchMouseEvent', { type, x: point.x, y: point.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
-    if (type === 'mousePressed') await sleep(80);  // a tap lasts a few frames
+    if (type === 'mousePressed') await frames(tools, 2);
   }
 }
 
 async function tapTouch(tools, point) {
   await tools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: point.x, y: point.y, id: 1 }] });
-  await sleep(80);
+  await frames(tools, 2);
   await tools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -167,7 +174,7 @@ async function matchPair(tools, tap) {
   const before = await tools.waitProbe('a visible pair', (p) => !p.spawning && p.pair && p.popup === '');
   for (const point of before.pair) {
     await tap(tools, await canvasPoint(tools, point));
-    await sleep(250);
+    await frames(tools, 3);
   }
   const after = await tools.waitProbe('the tapped pair to leave the field', (p) => p.pairsGone > before.pairsGone);
   await tools.waitProbe('two objects fewer', (p) => p.objects <= before.objects - 2 || p.level !== before.level);
@@ -262,11 +269,13 @@ async function main() {
   for (let i = 0; i < 100 && (await tools.evaluate('Module.twinfallDataStored || 0')) <= storedBefore; i++) await sleep(100);
   if ((await tools.evaluate('Module.twinfallDataStored || 0')) <= storedBefore) fail('the page never copied its data to IndexedDB');
 
-  // 3. The progress survives a reload.
+  // 3. The progress survives a reload (which opens the game on its home screen).
   await tools.navigate(base + '?probe=1');
-  const reloaded = await tools.waitProbe('the game after the reload', (p) => p.objects > 0, LONG_WAIT_MS);
-  if (reloaded.stored !== 2 || reloaded.level !== 2) fail('after the reload the stored level is ' + reloaded.stored + ' and level ' + reloaded.level + ' is played; expected 2');
-  ok('after a reload the stored progress is there: level 2 is played');
+  const reloaded = await tools.waitProbe('the game after the reload', (p) => true, LONG_WAIT_MS);
+  if (reloaded.stored !== 2) fail('after the reload the stored level is ' + reloaded.stored + '; expected 2');
+  ok('after a reload the stored progress is there: level 2 is the player\'s level');
+  await tools.navigate(base + '?level=2&probe=1');
+  await tools.waitProbe('level 2', (p) => p.level === 2 && p.objects > 0, LONG_WAIT_MS);
 
   // 4. Some matches on level 2, then the pause popup through the back button.
   await tools.waitProbe('level 2 to finish spawning', (p) => !p.spawning && p.pair);
@@ -310,7 +319,8 @@ async function main() {
       });
     });
     await tools.navigate(server.match[1] + 'http-check.html');
-    const timer = setTimeout(() => fail('http-check never finished: ' + lines.join(' | ')), WAIT_MS);
+    const timer = setTimeout(() => fail('http-check never finished: ' + lines.join(' | ') +
+                                        (tools.errors.length ? '; page errors: ' + tools.errors.join(' | ') : '')), WAIT_MS);
     const summary = await closing;
     clearTimeout(timer);
     for (const l of lines) console.log('drive: ' + l);

@@ -10,6 +10,8 @@
   Module.preRun = Module.preRun || [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];
   Module.preRun.push(function () {
+    // A program that keeps no files has no file system to mount.
+    if (typeof FS === 'undefined' || typeof IDBFS === 'undefined' || typeof ENV === 'undefined') return;
     ENV.XDG_DATA_HOME = MOUNT;
     FS.mkdir(MOUNT);
     FS.mount(IDBFS, {}, MOUNT);
@@ -23,6 +25,7 @@
   var copying = false, again = false, scheduled = false;
   function copy() {
     scheduled = false;
+    if (typeof FS === 'undefined' || typeof IDBFS === 'undefined') return;
     if (copying) { again = true; return; }
     copying = true;
     FS.syncfs(false, function (error) {
