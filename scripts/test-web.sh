@@ -20,7 +20,7 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 # Tests that cannot run under node, by reason. Everything else runs.
 declare -A CANNOT=(
-  ["run the twinfall executable as a child process, or fork and kill one"]="LevelsCommand\\.|ConfigCheckCommand\\.|DataCommand\\.|DataCrash\\.|SaveLoadCrash\\.|PrefStore\\.SigkilledWriter"
+  ["run the twinfall executable as a child process, or fork and kill one"]="JourneyCommand\\.|LevelsCommand\\.|ConfigCheckCommand\\.|DataCommand\\.|DataCrash\\.|SaveLoadCrash\\.|PrefStore\\.SigkilledWriter"
   ["need std::thread and real sockets (the loopback HTTP server, the client's worker): the wasm build has no threads, and the browser's HttpClient is fetch()"]="HttpClientTest\\.|HttpClientBlocking\\.|RemoteConfigSourceTest\\.|FirebaseRemoteConfigMgrTest\\.TheComponentFetchesOnceTheServiceExists|SceneTest\\.MainThreadQueueRunsPostedWorkAtTheNextFrame"
   ["set TZ and call tzset: the browser's local time comes from the browser"]="TimeFromEventTest\\.CountdownEndsAtTheLocalMidnightWhereTheNewDayBegins"
   ["need the browser's Gamepad API (SDL's game controllers), absent under node"]="SdlHaptics\\."
