@@ -24,6 +24,8 @@ declare -A CANNOT=(
   ["need std::thread and real sockets (the loopback HTTP server, the client's worker): the wasm build has no threads, and the browser's HttpClient is fetch()"]="HttpClientTest\\.|HttpClientBlocking\\.|RemoteConfigSourceTest\\.|FirebaseRemoteConfigMgrTest\\.TheComponentFetchesOnceTheServiceExists|SceneTest\\.MainThreadQueueRunsPostedWorkAtTheNextFrame"
   ["set TZ and call tzset: the browser's local time comes from the browser"]="TimeFromEventTest\\.CountdownEndsAtTheLocalMidnightWhereTheNewDayBegins"
   ["need the browser's Gamepad API (SDL's game controllers), absent under node"]="SdlHaptics\\."
+  ["capture the process's own stdout/stderr (gtest's CaptureStdout/CaptureStderr re-point the file descriptors), which emscripten's console streams do not follow under node"]="CommandLineValues\\.CommandsRefuseHostileOptions|HeadlessSaveFailure\\."
+  ["make a named pipe (mkfifo), which node's file system has no call for"]="FileRefusal\\.NamedPipesAreRefusedWithoutBlocking"
 )
 if [ "$suites" = 1 ]; then
   echo "test-web: suites that cannot run under node:"
