@@ -95,7 +95,7 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   app->Attach(*scene);
 #ifdef TWINFALL_DEBUG_TOOLS
   // The developers' panels (F1); a picture shows them only when the settings open them.
-  auto overlay = std::make_shared<engine::ImGuiOverlay>();
+  auto overlay = std::make_unique<engine::ImGuiOverlay>();  // outlives the window
   if (options.screenshotPath.empty() || DebugTools::OpenAtStart()) app->SetOverlay(overlay.get());
 #endif
   // Screenshots are silent and still: no sound device, no rumble, no browser.
@@ -131,7 +131,7 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   // Closing the window is the app going to the background first: the unfinished level
   // and the framework's records are kept.
   engine::Scene* game = scene.get();
-  engine::WindowApp* window = app.get();
+  engine::WindowApp* window = app.get();  // alive until after atEnd
   (void)window;
   return engine::RunWindowScene(std::move(app), std::move(scene), [=](int code) {
     game->SendApplicationFocus(false);
@@ -143,7 +143,7 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
       if (code == 0) code = 1;
     }
 #ifdef TWINFALL_DEBUG_TOOLS
-    window->SetOverlay(nullptr);  // the overlay (held by this function) outlives the window's use of it
+    window->SetOverlay(nullptr);
 #endif
     return code;
   });
