@@ -6,10 +6,15 @@ if(NOT EXISTS "${TWINFALL_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "TWINFALL_WEB_DEPS (${TWINFALL_WEB_DEPS}) holds no wasm libraries: run scripts/build-web.sh")
 endif()
 
-set(TWINFALL_WEB_COMPILE_OPTIONS -fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# -pthread: the game's worker threads (analytics uploader, back-end bootstrap) are Web
+# Workers over shared memory; a small pool is started with the page, since the page's
+# main thread cannot wait for a new worker to come up. The page needs cross-origin
+# isolation for that (scripts/web/serve.js sends the two headers).
+set(TWINFALL_WEB_COMPILE_OPTIONS -fexceptions -mtail-call -pthread -Wno-deprecated-experimental-coroutine)
 add_compile_options(${TWINFALL_WEB_COMPILE_OPTIONS})
 string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_SOURCE_DIR}/engine/core/StdCompat.h")
-add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fexceptions -mtail-call -pthread -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1
+                 -Wno-pthreads-mem-growth)
 
 # Debian's header-only libraries, seen through a folder of their own: the host's
 # /usr/include must not be on the wasm include path.
@@ -57,7 +62,7 @@ add_library(TinyGLTF::TinyGLTF ALIAS twinfall_web_header_libraries)
 
 # Programs run under node (the test suites, twinfall-node): real files, the process's
 # environment, and an exit code.
-set(TWINFALL_WEB_NODE_LINK_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+set(TWINFALL_WEB_NODE_LINK_OPTIONS -sENVIRONMENT=node,worker -sNODERAWFS=1 -sEXIT_RUNTIME=1
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-env.js")
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 

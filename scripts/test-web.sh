@@ -21,7 +21,7 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 # Tests that cannot run under node, by reason. Everything else runs.
 declare -A CANNOT=(
   ["run the twinfall executable as a child process, or fork and kill one"]="JourneyCommand\\.|LevelsCommand\\.|ConfigCheckCommand\\.|DataCommand\\.|DataCrash\\.|SaveLoadCrash\\.|PrefStore\\.SigkilledWriter"
-  ["need std::thread and real sockets (the loopback HTTP server, the client's worker): the wasm build has no threads, and the browser's HttpClient is fetch()"]="HttpClientTest\\.|HttpClientBlocking\\.|RemoteConfigSourceTest\\.|FirebaseRemoteConfigMgrTest\\.TheComponentFetchesOnceTheServiceExists|SceneTest\\.MainThreadQueueRunsPostedWorkAtTheNextFrame"
+  ["need real TCP sockets (the loopback HTTP server) and curl's client: emscripten's sockets are WebSockets, and the browser's HttpClient is fetch(), checked in a page instead (http-check)"]="HttpClientTest\\.|HttpClientBlocking\\.|RemoteConfigSourceTest\\.|FirebaseRemoteConfigMgrTest\\.TheComponentFetchesOnceTheServiceExists"
   ["set TZ and call tzset: the browser's local time comes from the browser"]="TimeFromEventTest\\.CountdownEndsAtTheLocalMidnightWhereTheNewDayBegins"
   ["need the browser's Gamepad API (SDL's game controllers), absent under node"]="SdlHaptics\\."
   ["capture the process's own stdout/stderr (gtest's CaptureStdout/CaptureStderr re-point the file descriptors), which emscripten's console streams do not follow under node"]="CommandLineValues\\.CommandsRefuseHostileOptions|HeadlessSaveFailure\\."

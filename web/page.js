@@ -2,6 +2,7 @@
 // from the address's query, the loading bar, and the browser's back button as the
 // game's back key.
 (function () {
+  if (typeof window === 'undefined' || typeof document === 'undefined') return;  // a worker thread
   // Only the options below are taken from the query, each checked against its form:
   // the address is outside input, so it never names files or anything else.
   var OPTIONS = {

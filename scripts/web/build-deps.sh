@@ -7,7 +7,7 @@
 #   --check   print the folder and exit 0 if it is complete, 1 if not (builds nothing)
 set -euo pipefail
 
-RECIPE=1   # bump when the build steps below change
+RECIPE=2   # bump when the build steps below change
 SOURCES=(libsdl2 bullet freetype sqlite3)
 jobs=${TWINFALL_WEB_JOBS:-$(( $(nproc) < 6 ? $(nproc) : 6 ))}
 libjobs=$(( jobs > 2 ? jobs / 2 : 1 ))  # two libraries compile at once
@@ -56,10 +56,12 @@ for dsc in *.dsc; do
 done
 src_of() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -1; }
 
+# Everything is built with -pthread: the game runs worker threads (the analytics
+# uploader, the back-end bootstrap), and wasm links threaded code only with threaded code.
 emcm() { emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-         -DBUILD_SHARED_LIBS=OFF "$@"; }
+         -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread "$@"; }
 
-# SDL2: the video, events and GL context; threads off (no pthreads in the page).
+# SDL2: the video, events and GL context; its own threads off (the game needs none of them).
 build_sdl2() {
   emcm -S "$(src_of libsdl2)" -B "$work/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF \
        -DSDL_TEST=OFF >"$work/sdl2.log" 2>&1
@@ -96,7 +98,8 @@ build_sqlite() {
   sq=$(src_of sqlite3)
   mkdir -p "$work/sqlite-native"
   (cd "$work/sqlite-native" && "$sq/configure" >"$work/sqlite.log" 2>&1 && make -j "$libjobs" sqlite3.c >>"$work/sqlite.log" 2>&1)
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$work/sqlite-native/sqlite3.c" \
+  # Thread-safe: the analytics outbox is written by the game and read by its uploader thread.
+  emcc -O2 -pthread -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -c "$work/sqlite-native/sqlite3.c" \
        -o "$work/sqlite3.o" >>"$work/sqlite.log" 2>&1
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
   cp "$work/sqlite-native/sqlite3.h" "$prefix/include/"

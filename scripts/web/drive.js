@@ -193,8 +193,10 @@ async function framesPerSecond(tools, seconds) {
 function downloadSizes() {
   const out = {};
   let totalGz = 0;
-  for (const ext of ['wasm', 'js', 'data', 'html']) {
-    const bytes = fs.readFileSync(path.join(buildDir, 'twinfall.' + ext));
+  for (const ext of ['wasm', 'js', 'worker.js', 'data', 'html']) {
+    const file = path.join(buildDir, 'twinfall.' + ext);
+    if (!fs.existsSync(file)) continue;
+    const bytes = fs.readFileSync(file);
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
     out[ext] = { bytes: bytes.length, gzip: gz };
     totalGz += gz;
@@ -330,8 +332,8 @@ async function main() {
 
   const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
   console.log('drive: figures:');
-  for (const ext of ['wasm', 'js', 'data', 'html'])
-    console.log(`  ${ext.padEnd(5)} ${mb(figures.size[ext].bytes).padStart(9)}  gzip ${mb(figures.size[ext].gzip)}`);
+  for (const ext of Object.keys(figures.size).filter((k) => k !== 'totalGzip'))
+    console.log(`  ${ext.padEnd(9)} ${mb(figures.size[ext].bytes).padStart(9)}  gzip ${mb(figures.size[ext].gzip)}`);
   console.log(`  download, gzip: ${mb(figures.size.totalGzip)}`);
   console.log(`  first frame of level 1: ${figures.firstFrameOfLevel1Ms} ms after navigation`);
   console.log(`  level 2: ${figures.fpsLevel2.toFixed(1)} fps, level 10 (${figures.objectsLevel10} objects): ${figures.fpsLevel10.toFixed(1)} fps at ${WIDTH}x${HEIGHT}`);

@@ -74,6 +74,9 @@ const server = http.createServer((request, response) => {
         'Content-Type': TYPES[path.extname(real)] || 'application/octet-stream',
         'Content-Length': stat.size,
         'Cache-Control': 'no-store',
+        // Cross-origin isolation: the game's threads share memory (SharedArrayBuffer).
+        'Cross-Origin-Opener-Policy': 'same-origin',
+        'Cross-Origin-Embedder-Policy': 'require-corp',
       });
       if (request.method === 'HEAD') response.end();
       else fs.createReadStream(real).pipe(response);
