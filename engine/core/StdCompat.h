@@ -136,9 +136,11 @@ from_chars_result FromChars(const char* first, const char* last, F& value) {
     else value = *first == '-' ? -0.0 : 0.0;
     return {p + 1, errc{}};
   }
-  char buf[512];
+  // strto* need a terminated copy; a number may be of any length.
+  char small[128];
   size_t n = static_cast<size_t>(last - first);
-  if (n >= sizeof buf) n = sizeof buf - 1;
+  char* buf = n < sizeof small ? small : static_cast<char*>(malloc(n + 1));
+  if (!buf) return {first, errc::not_enough_memory};
   memcpy(buf, first, n);
   buf[n] = '\0';
   char* end = nullptr;
@@ -147,9 +149,12 @@ from_chars_result FromChars(const char* first, const char* last, F& value) {
   if constexpr (is_same_v<F, float>) parsed = strtof(buf, &end);
   else if constexpr (is_same_v<F, double>) parsed = strtod(buf, &end);
   else parsed = strtold(buf, &end);
-  if (end == buf) return {first, errc::invalid_argument};
-  const char* stop = first + (end - buf);
-  if (errno == ERANGE && (isinf(parsed) || parsed == 0)) return {stop, errc::result_out_of_range};
+  const ptrdiff_t used = end - buf;
+  int rangeError = errno;
+  if (buf != small) free(buf);
+  if (used == 0) return {first, errc::invalid_argument};
+  const char* stop = first + used;
+  if (rangeError == ERANGE && (isinf(parsed) || parsed == 0)) return {stop, errc::result_out_of_range};
   // Some C libraries drop the sign of "-nan".
   if (isnan(parsed) && *first == '-') parsed = copysign(parsed, F(-1));
   value = parsed;

@@ -94,6 +94,12 @@ TEST(StdCompat, FromCharsTakesWhatTheGeneralFormatTakesAndLeavesTheValueOnFailur
     EXPECT_EQ(end, text + std::strlen(text)) << text;
     EXPECT_EQ(d, 42) << text;
   }
+  // A number of any length is read whole.
+  std::string longNumber = "1." + std::string(3000, '0') + "1";
+  double longValue = 0;
+  auto longResult = std::from_chars(longNumber.data(), longNumber.data() + longNumber.size(), longValue);
+  EXPECT_EQ(longResult.ptr, longNumber.data() + longNumber.size());
+  EXPECT_EQ(longValue, 1.0);
   // Only the given range is read, even when a number goes on past it.
   const char digits[] = "12345";
   double d = 0;
