@@ -10,14 +10,17 @@ const std::set<std::string>& CommandLine::ValueOptions() {
       "--data-dir", "--seed",  "--settings", "--device", "--levels", "--count",  "--level",
       "--screenshot", "--after", "--remote-config", "--from", "--to", "--fails", "--skill",
       "--error-rate", "--taps-per-second", "--frames", "--size", "--msaa", "--lang",
-      "--policy", "--at-screen", "--popup"};
+      "--policy", "--at-screen", "--popup", "--ads", "--fps",
+      // balance
+      "--seeds", "--skills", "--jobs", "--out", "--compare", "--plan", "--config"};
   return options;
 }
 
 const std::set<std::string>& CommandLine::FlagOptions() {
   static const std::set<std::string> flags = {"--help",  "-h",     "--version", "--headless",
                                               "--autoplay", "--resume", "--json", "--window",
-                                              "--verbose", "--hold", "--journey", "--startup", "--probe"};
+                                              "--verbose", "--hold", "--journey", "--startup", "--unit",
+                                              "--collect", "--probe"};
   return flags;
 }
 

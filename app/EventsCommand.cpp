@@ -9,6 +9,7 @@
 #include "services/analytics/AnalyticsOutbox.h"
 #include "services/analytics/AnalyticsUploader.h"
 #include "services/analytics/TrackingConsent.h"
+#include "services/platform/ATTController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -171,6 +172,34 @@ int Flush(const CommandLine& cl, const std::string& dataDir) {
   return 0;
 }
 
+// The player's answer on the consent prompt, read from a private copy of their
+// preferences (the command changes nothing of them); no preferences: not given.
+class StoredConsent {
+ public:
+  explicit StoredConsent(const std::string& dataDir) {
+    fs::path source = fs::path(dataDir) / "prefs.db";
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec) || scratch_.path().empty()) return;
+    fs::path copy = fs::path(scratch_.path()) / "prefs.db";
+    fs::copy_file(source, copy, ec);
+    if (!ec && fs::exists(source.string() + "-wal")) fs::copy_file(source.string() + "-wal", copy.string() + "-wal", ec);
+    if (ec) return;
+    store_ = engine::PrefStore::Open(copy.string());
+    if (!store_) return;
+    engine::PlayerPrefs::SetStore(store_.get());
+    TrackingConsent::SetSource([] { return ATTController::HasConsent(); });
+  }
+  ~StoredConsent() {
+    if (!store_) return;
+    TrackingConsent::SetSource(nullptr);
+    engine::PlayerPrefs::SetStore(nullptr);
+  }
+
+ private:
+  ScratchDir scratch_;
+  std::unique_ptr<engine::PrefStore> store_;
+};
+
 }  // namespace
 
 int RunEventsCommand(const CommandLine& cl) {
@@ -181,5 +210,6 @@ int RunEventsCommand(const CommandLine& cl) {
   }
   engine::Log::SetEnabled(cl.Has("--verbose"));
   std::string dataDir = cl.ValueOr("--data-dir", engine::DataFolder::DefaultRoot());
+  StoredConsent consent(dataDir);
   return words[1] == "show" ? Show(cl, dataDir) : Flush(cl, dataDir);
 }

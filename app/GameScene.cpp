@@ -4,6 +4,7 @@
 #include "core/CardListManager.h"
 #include "core/ClockController.h"
 #include "core/ComboManager.h"
+#include "core/GameEvents.h"
 #include "core/GameLogicController.h"
 #include "core/GameManager.h"
 #include "core/MagnetManager.h"
@@ -74,6 +75,7 @@ void ResetSessionStatics() {
   Pelorin::Ads::AdsLimiter::TimerForNextInterTime = 0;
   Pelorin::Ads::AdsLimiter::IsAdBreakTimerRunning = false;
   Pelorin::Ads::SessionFlag::Enable = true;
+  NoInternetController::IS_BANNER_LOADED = false;
 }
 
 void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
@@ -112,6 +114,13 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
     scene.CreateGameObject("ComboBar")->AddComponent<ComboBar>();
   }
   scene.CreateGameObject("AdsManager")->AddComponent<Pelorin::Ads::AdsManager>();
+  // A full-screen ad holds the combo bar and, through the game controller, the level.
+  Pelorin::Ads::AdsManager::EventPauseGameOnBackground = [] {
+    if (GameEvents* events = GameEvents::I()) events->PauseComboBar();
+  };
+  Pelorin::Ads::AdsManager::EventResumeGame = [] {
+    if (GameEvents* events = GameEvents::I()) events->ResumeComboBarWithDelay();
+  };
   scene.CreateGameObject("NoInternetController")->AddComponent<NoInternetController>();
   scene.CreateGameObject("ParticleMatchManager")->AddComponent<ParticleMatchManager>();
   scene.CreateGameObject("ParticleHighlight")->AddComponent<ParticleHighlight>();

@@ -22,12 +22,16 @@
 #include "engine/app/backend/WindowApp.h"
 #include "engine/app/backend/WindowRun.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Shell.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateManager.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/TestAdCreative.h"
+#include "services/platform/ATTController.h"
 #ifdef TWINFALL_DEBUG_TOOLS
 #include "engine/debugui/backend/ImGuiOverlay.h"
 #include "screens/debug/DebugTools.h"
@@ -36,7 +40,18 @@
 namespace {
 // The default bound on simulated time for a picture taken at a screen.
 constexpr double kAtScreenBound = 30 * 60;
+// The floor tray's colour at the screen's edges, for the bars around a window of an
+// aspect the game is not laid out for.
+constexpr engine::Color kTrayEdgeColour = engine::Color::Hex(0xbbb7c9);
 }  // namespace
+
+bool WindowCanBeShown(const CommandLine& cl, std::string& message) {
+  engine::WindowOptions options;
+  options.screenshotPath = cl.ValueOr("--screenshot", "");
+  if (engine::WindowApp::HasPlaceToShow(options, message)) return true;
+  message += "; --headless plays without a window";
+  return false;
+}
 
 int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   noWindow = false;
@@ -53,6 +68,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
     error = "--at-screen needs --screenshot FILE";
   }
   if (auto msaa = cl.IntegerIn("--msaa", 0, 16, &error)) options.msaaSamples = static_cast<int>(*msaa);
+  if (auto fps = cl.Value("--fps"); fps && !engine::WindowOptions::ParseFps(*fps, options.maxFps))
+    error = "--fps expects frames per second from 1 to 1000, got '" + *fps + "'";
+  options.barColor = kTrayEdgeColour;
   if (auto size = cl.Value("--size")) {
     size_t x = size->find('x');
     auto w = x == std::string::npos ? std::nullopt : CommandLine::ParseInteger(std::string_view(*size).substr(0, x));
@@ -79,6 +97,13 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
 
   if (!atScreen.empty())
     options.screenshotWhen = [atScreen] {
+      // The ad layer's test creative is no screen of the state machine: it is named by its kind.
+      if (atScreen == "Interstitial" || atScreen == "RewardedVideo") {
+        Pelorin::Ads::AdsManager* ads = Pelorin::Ads::AdsManager::I();
+        Pelorin::Ads::TestAdCreative* creative = Pelorin::Ads::TestAdCreative::I();
+        return ads && creative && creative->IsShowing() && ads->AdOnScreen().onScreen &&
+               atScreen == Pelorin::Ads::AdsTypeName(ads->AdOnScreen().type);
+      }
       StateManager* states = StateManager::I();
       return states && ScreenWatch::FullyOpenName(*states) == atScreen;
     };
@@ -87,6 +112,10 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   auto app = std::make_unique<engine::WindowApp>(options);
   if (!app->Open(error)) {
     noWindow = true;
+    if (app->noDisplay()) {
+      std::fprintf(stderr, "twinfall: %s; --headless plays without a window\n", error.c_str());
+      return engine::WindowApp::EXIT_NO_DISPLAY;
+    }
     std::fprintf(stderr, "twinfall: no window: %s\n", error.c_str());
     return app->noGl() ? engine::WindowApp::EXIT_NO_GL : engine::WindowApp::EXIT_ERROR;
   }
@@ -100,7 +129,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
 #endif
   // Screenshots are silent and still: no sound device, no rumble, no browser.
   if (options.screenshotPath.empty()) {
-    scene->GetSystem<engine::AudioEngine>().UseOpenAL();
+    // One line for a machine without sound (the log, when on, has said it already).
+    if (!scene->GetSystem<engine::AudioEngine>().UseOpenAL() && !engine::Log::Enabled())
+      std::fprintf(stderr, "twinfall: no sound device; playing silently\n");
     scene->GetSystem<engine::Haptics>().UseSdl();
     if (!journey) scene->GetSystem<engine::Shell>().UseSdl();
   }
@@ -128,6 +159,9 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   // locked store); a headless run prints the same notice on stderr instead.
   scene->CreateGameObject("SaveNoticeToast")->AddComponent<SaveNoticeToast>();
   if (cl.Has("--probe")) scene->CreateGameObject("PairProbe")->AddComponent<PairProbe>();
+  // A player's first start asks for tracking consent once; shortcuts and bots go straight in.
+  if (options.screenshotPath.empty() && !journey && !DesignerShortcut::StartsLevel(shortcut))
+    ATTController::ShowIfNeeded({});
   // Closing the window is the app going to the background first: the unfinished level
   // and the framework's records are kept.
   engine::Scene* game = scene.get();

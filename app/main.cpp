@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/AdsSetup.h"
 #include "app/Autoplay.h"
+#include "app/BalanceCommand.h"
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/ConfigCommand.h"
@@ -23,6 +25,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PrefStore.h"
 #include "screens/StateSetting.h"
+#include "services/analytics/TrackingConsent.h"
+#include "services/platform/ATTController.h"
 #include "services/platform/OnlineServices.h"
 #include "services/platform/StartupTimer.h"
 #include "ui/Localization.h"
@@ -38,6 +42,10 @@ const char* kUsage =
     "       twinfall config check FILE\n"
     "       twinfall events show [--data-dir DIR] [--json]\n"
     "       twinfall events flush [--data-dir DIR] [--settings FILE]\n"
+    "       twinfall balance --levels A-B [--seeds N] [--skills 1.5,3,5] [--error-rate E]\n"
+    "                        [--remote-config FILE] [--compare FILE] [--jobs J] --out DIR\n"
+    "       twinfall balance --levels A-B ... --plan FILE\n"
+    "       twinfall balance --collect RESULTS... --out DIR\n"
     "\n"
     "  --help               show this help\n"
     "  --version            print the version\n"
@@ -61,6 +69,9 @@ const char* kUsage =
     "  --verbose            show the game's log on stderr\n"
     "  --lang zh|en         the game's language (default: the player's choice, else the\n"
     "                       system locale)\n"
+    "  --ads LIST           the simulated ad network: off, or pieces such as\n"
+    "                       fill=0.9,latency=0.8,showfail=0.05,order=normal|reward-after-close\n"
+    "                       (default: on, with test ads)\n"
     "\n"
     "In the window:\n"
     "  (the game starts on the home screen)\n"
@@ -75,6 +86,7 @@ const char* kUsage =
     "  --hold               hold an object once the pile has settled (for outline pictures)\n"
     "  --probe              print the level's state and a visible pair on stdout (for tests)\n"
     "  --size WxH           window size in pixels (default: half the device's)\n"
+    "  --fps N              frames per second at most (default: the display's refresh rate)\n"
     "  --msaa N             multisampling (0 off)\n";
 
 // The player's data folder and preference store, installed for the whole run.
@@ -156,6 +168,7 @@ int main(int argc, char** argv) {
   if (!cl.positional().empty() && cl.positional()[0] == "levels") return RunLevelsCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "config") return RunConfigCommand(cl);
   if (!cl.positional().empty() && cl.positional()[0] == "events") return RunEventsCommand(cl);
+  if (!cl.positional().empty() && cl.positional()[0] == "balance") return RunBalanceCommand(cl);
   if (!cl.positional().empty()) {
     std::fprintf(stderr, "twinfall: unknown command '%s'\n\n%s", cl.positional()[0].c_str(), kUsage);
     return 2;
@@ -168,6 +181,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!ModelPacksFound()) return 1;
+#ifdef TWINFALL_HAS_WINDOW
+  if (!cl.Has("--headless") && !WindowCanBeShown(cl, error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 4;  // the window's code for "no display"
+  }
+#endif
   PlayerStorage storage;
   if (!storage.Open(cl.ValueOr("--data-dir", engine::DataFolder::DefaultRoot()), &error)) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
@@ -189,6 +208,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Settings::SetCurrent(&*settings);
+  if (!ConfigureAds(cl, *settings, &error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
+    return 2;
+  }
+  // Attribution and social tracking follow the player's answer on the consent prompt.
+  TrackingConsent::SetSource([] { return ATTController::HasConsent(); });
   OnlineServices online;
   if (!online.Start(*settings, storage.folder->root(), &error))
     engine::Log::Warning("Analytics outbox unavailable; events are kept in memory for this run");
@@ -203,11 +228,10 @@ int main(int argc, char** argv) {
   if (!loadingScreen && !loadRemoteConfig()) return 2;
   if (!cl.Has("--headless")) {
 #ifdef TWINFALL_HAS_WINDOW
+    // Without a window nothing is played: a headless run (which changes the player's
+    // progress) only starts when asked for with --headless.
     bool noWindow = false;
-    int code = RunGameWindow(cl, noWindow);
-    if (!noWindow || cl.Has("--screenshot")) return code;
-    if (loadingScreen && !loadRemoteConfig()) return 2;
-    std::printf("twinfall: no window could be opened; playing the headless demo instead\n");
+    return RunGameWindow(cl, noWindow);
 #else
     std::printf("twinfall: built without a window; playing the headless demo\n");
     if (loadingScreen && !loadRemoteConfig()) return 2;

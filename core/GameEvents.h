@@ -37,6 +37,16 @@ class GameEvents : public MonoSingleton<GameEvents> {
   virtual int StarCount() const { return 0; }
   virtual void SetStarCount(int stars) {}
 
+  // ----- the field
+
+  // Screen pixels, from the top of the screen down, that the HUD's top panels cover (the
+  // level, stars, clock and pause); 0 with no screens. The field's top wall keeps objects
+  // out from under them.
+  virtual float TopHudHeight() const { return 0; }
+  // Screen pixels, from the bottom of the screen up, that a strip across the bottom covers
+  // (the banner's); 0 when there is none. The bottom wall keeps objects above it.
+  virtual float BottomHudHeight() const { return 0; }
+
   // ----- popups and input
 
   // A popup is due: "Clear", "TimeUp", "StarMultiple", "NewPackProgress" …

@@ -197,6 +197,7 @@ void GameLogicController::Match(DragableObject* dragable0) {
   currentSelectedObject = nullptr;
   if (!dragable1 || !dragable0 || dragable1 == dragable0) return;
   ++totalMatches;
+  if (SaveLoadManager* save = SaveLoadManager::I()) save->SaveSoonAfterMatch();
 
   dragable1->BoxCollider()->SetEnabled(false);
   dragable0->BoxCollider()->SetEnabled(false);

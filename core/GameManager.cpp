@@ -86,7 +86,9 @@ void GameManager::UpdateBoundsObject() {
 
 void GameManager::Update() {
   TutorialManager* tut = _tutorialManager.get();
-  if (disableTouch || isSpawning || (tut && tut->IsTutorialBooster())) {
+  // A full-screen ad covers the game in its window instead of sending it to the
+  // background: the level holds still under it, as it would while away.
+  if (disableTouch || isSpawning || (tut && tut->IsTutorialBooster()) || AdsManager::IsGamePausedForAds()) {
     AdsLimiter::PauseAdBreakTimer();
     return;
   }
@@ -102,7 +104,7 @@ void GameManager::Update() {
 // ------------------------------------------------------------------ pointer
 
 void GameManager::PointerDown() {
-  if (disableTouch || isSpawning) return;
+  if (disableTouch || isSpawning || AdsManager::IsGamePausedForAds()) return;
   _mouseState = true;
   if (TutorialManager* tut = _tutorialManager.get()) tut->KillTutorialSequence();
   HandImageVisible = false;

@@ -13,8 +13,10 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "services/analytics/TrackingManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -35,6 +37,26 @@ double Widen(float v) { return static_cast<double>(v); }
 
 void SaveLoadManager::Start() { _gameManager = GameManager::I(); }
 
+void SaveLoadManager::Update() {
+  if (saveDueAt_ < 0 || engine::Time::unscaledTime() < saveDueAt_) return;
+  saveDueAt_ = -1;
+  if (SaveAllowed()) UpdateGameData();
+}
+
+void SaveLoadManager::SaveSoonAfterMatch() {
+  if (saveDueAt_ >= 0) return;  // the pending save will see this match too
+  saveDueAt_ = std::max(engine::Time::unscaledTime() + SAVE_DELAY_AFTER_MATCH, lastSaveAt_ + MIN_SAVE_INTERVAL);
+}
+
+bool SaveLoadManager::SaveAllowed() const {
+  GameManager* gm = _gameManager ? _gameManager : GameManager::I();
+  if (!gm) return false;
+  GameLogicController* logic = GameLogicController::I();
+  ClockController* clock = gm->GetClockController();
+  return gm->IsStarted() && !(logic && logic->IsComplete()) && !gm->IsSpawning() && gm->CurrentLevel() > 0 &&
+         !(clock && clock->IsTimeUp());
+}
+
 // ------------------------------------------------------------------ saving
 
 void SaveLoadManager::CheckAndSaveGame() {
@@ -49,14 +71,14 @@ void SaveLoadManager::CheckAndSaveGame() {
   Log::Info(std::string("_gameManager.IsSpawning: ") + TrueFalse(gm->IsSpawning()));
   Log::Info("_gameManager.CurrentLevel: " + std::to_string(gm->CurrentLevel()));
   Log::Info(std::string("_gameManager.ClockController.IsTimeUp: ") + TrueFalse(timeUp));
-  if (gm->IsStarted() && !complete && !gm->IsSpawning() && gm->CurrentLevel() > 0 && !timeUp)
-    UpdateGameData();
+  if (SaveAllowed()) UpdateGameData();
   // Leaving the game is a save point: what the store holds only in memory is tried again.
   GameData::SavePoint();
 }
 
 void SaveLoadManager::UpdateGameData() {
   Log::Info("Update Game Data");
+  lastSaveAt_ = engine::Time::unscaledTime();
   GameManager* gm = _gameManager ? _gameManager : GameManager::I();
   ClockController* clock = ClockController::I();
   GameEvents* events = GameEvents::I();

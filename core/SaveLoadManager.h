@@ -31,10 +31,20 @@ class SaveLoadManager : public MonoSingleton<SaveLoadManager> {
   using Record = SavedLevelRecord::Record;
   using Field = SavedLevelRecord::Field;
 
+  // After a match the record is written again a little later, once the field has been
+  // recounted (so the level's last match finds it complete and writes nothing), and never
+  // sooner than MIN_SAVE_INTERVAL after the last write: a crash or a kill mid-level
+  // loses at most the last moments of play.
+  static constexpr float SAVE_DELAY_AFTER_MATCH = 0.5f;
+  static constexpr float MIN_SAVE_INTERVAL = 2.0f;
+
   void Start() override;
+  void Update() override;
 
   // Saves when a level of this run is under way and may be resumed.
   void CheckAndSaveGame();
+  // A pair was matched: a save is due soon (see SAVE_DELAY_AFTER_MATCH).
+  void SaveSoonAfterMatch();
   // Builds the record of the field as it is now and stores it.
   void UpdateGameData();
   // Stores the text of currentGameData as it is.
@@ -61,6 +71,11 @@ class SaveLoadManager : public MonoSingleton<SaveLoadManager> {
   void RestoreObjects(const Record& record, int startIndex);
   void RestoreCollected(const Record& record, int startIndex);
 
+  bool SaveAllowed() const;
+
   GameManager* _gameManager = nullptr;
-  std::string readError_;  // why InitGameData could not even parse the stored text
+  std::string readError_;
+  // Real time of the save a match asked for (negative: none), and of the last write.
+  double saveDueAt_ = -1;
+  double lastSaveAt_ = -1e9;  // why InitGameData could not even parse the stored text
 };

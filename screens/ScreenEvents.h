@@ -16,6 +16,8 @@ class ScreenEvents : public GameEvents {
   void OnUsePreboosterTime() override;
   int StarCount() const override;
   void SetStarCount(int stars) override;
+  float TopHudHeight() const override;
+  float BottomHudHeight() const override;
 
   void ShowPopup(const std::string& name) override;
   void EnableShield() override;

@@ -27,6 +27,7 @@
 #include "screens/LightEffectNoLoop.h"
 #include "screens/StateManager.h"
 #include "screens/StateShopBooster.h"
+#include "services/platform/NoInternetController.h"
 #include "ui/AudioSystem.h"
 #include "ui/CustomBaseButton.h"
 #include "ui/ExtensionMethods.h"
@@ -78,8 +79,12 @@ StateGame* StateGame::instance() {
 
 // ------------------------------------------------------------------ start and frame
 
-void StateGame::Start() {
-  if (!CameraMain) CameraMain = engine::Camera::main();
+// The top bar's panels slide out and back to the places the layout gave them. Taken once,
+// before the first entry: when the game screen is the first one (a designer's --level
+// shortcut) the state machine enters it before this screen's Start.
+void StateGame::RememberPanelAnchors() {
+  if (panelAnchorsRemembered_) return;
+  panelAnchorsRemembered_ = true;
   if (TransformTimeProgress) {
     TransformTimeProgressAnchorMin = TransformTimeProgress->anchorMin();
     TransformTimeProgressAnchorMax = TransformTimeProgress->anchorMax();
@@ -96,6 +101,11 @@ void StateGame::Start() {
     TransformButtonPauseAnchorMin = TRButton->anchorMin();
     TransformButtonPauseAnchorMax = TRButton->anchorMax();
   }
+}
+
+void StateGame::Start() {
+  if (!CameraMain) CameraMain = engine::Camera::main();
+  RememberPanelAnchors();
   PlaceByMarkers();
   if (BoosterCanvasGroup) {
     BoosterCanvasGroup->alpha = 0;
@@ -116,6 +126,13 @@ void StateGame::PlaceByMarkers() {
   auto of = [](engine::Component* c) { return c ? &c->transform() : nullptr; };
   if (worldTransformBooster) {
     float y = cam->WorldToScreenPoint(worldTransformBooster->transform().position()).y;
+    // The booster row stands clear of the banner strip at the bottom of the screen.
+    placedOverStrip_ = BannerStripTop();
+    if (placedOverStrip_ > 0 && ButtonHint) {
+      constexpr float kGap = 6;
+      auto* rect = ButtonHint->gameObject().GetComponent<engine::RectTransform>();
+      if (rect) y = std::max(y, placedOverStrip_ + rect->worldRect().height / 2 + kGap);
+    }
     moveTo(of(ButtonHint.get()), y);
     moveTo(of(ButtonFreeze.get()), y);
     for (GameObject* glow : {HintGlow.get(), FreezeGlow.get()})  // the tutorial glows behind them
@@ -126,7 +143,14 @@ void StateGame::PlaceByMarkers() {
            cam->WorldToScreenPoint(worldTransformComboBar->transform().position()).y);
 }
 
+float StateGame::BannerStripTop() const {
+  NoInternetController* banner = NoInternetController::I();
+  if (!banner || !banner->BannerBackgroundShown() || !banner->BannerBackground) return 0;
+  return banner->BannerBackground->worldRect().yMax();
+}
+
 void StateGame::LateUpdate() {
+  if (BannerStripTop() != placedOverStrip_) PlaceByMarkers();
   SyncClock();
   SyncTutorial();
 }
@@ -200,6 +224,7 @@ void StateGame::SyncTutorial() {
 // ------------------------------------------------------------------ entry and exit
 
 void StateGame::OnEnter(bool) {
+  RememberPanelAnchors();
   if (BoosterCanvasGroup) {
     engine::CanvasGroup* group = BoosterCanvasGroup.get();
     engine::DOKill(*group);

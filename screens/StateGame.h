@@ -84,11 +84,13 @@ class StateGame : public GameState {
   engine::Vec2 TransformPanelStarAnchorMin, TransformPanelStarAnchorMax;
   engine::Vec2 TransformPanelLevelAnchorMin, TransformPanelLevelAnchorMax;
   engine::Vec2 TransformButtonPauseAnchorMin, TransformButtonPauseAnchorMax;
+  bool panelAnchorsRemembered_ = false;
 
   int StarCount = 0;
   bool isPreventFastHint = false;
 
   void Start() override;
+  void RememberPanelAnchors();
   void LateUpdate() override;
 
   void OnEnter(bool isAnim) override;
@@ -120,6 +122,8 @@ class StateGame : public GameState {
   void AddStarOnClear();
   // The extra-time pre-booster flies to the clock and adds 60 s.
   void OnUsePreboosterTime();
+  // Screen y of the banner strip's top edge, 0 while no strip is shown.
+  float BannerStripTop() const;
 
   // Stars in the air (for tests and the debug overlay).
   int flyingStars() const { return flyingStars_; }
@@ -127,6 +131,7 @@ class StateGame : public GameState {
  private:
   engine::Routine IAddStar(bool fromMatching);
   void PlaceByMarkers();
+
   void LandStar(engine::GameObject* star);
   void SyncClock();
   void SyncTutorial();
@@ -134,4 +139,5 @@ class StateGame : public GameState {
   bool ClockPanelResting() const;
 
   int flyingStars_ = 0;
+  float placedOverStrip_ = 0;
 };

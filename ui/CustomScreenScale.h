@@ -6,4 +6,7 @@
 class CustomScreenScale : public ScreenScale {
  public:
   void Awake() override { InitScale(); }
+
+ protected:
+  void PlaceCamera() override {}
 };

@@ -20,15 +20,31 @@ void ScreenScale::InitScale() {
     x = 1;
   }
   _ratioScale = x;
+  fittedWidth_ = engine::Screen::width();
+  fittedHeight_ = engine::Screen::height();
   engine::Log::Info("ScreenScale - _ratioScale: " + engine::TextFormat::Format("{0}", x));
 }
 
 void ScreenScale::Awake() {
   InitScale();
+  PlaceCamera();
+}
+
+void ScreenScale::PlaceCamera() {
   if (engine::Camera* cam = engine::Camera::main()) {
     engine::Vec3 p = cam->transform().position();
     cam->transform().SetPosition({p.x, _ratioScale * CAMERA_HEIGHT, p.z});
   }
+}
+
+bool ScreenScale::ScreenChanged() const {
+  return engine::Screen::width() != fittedWidth_ || engine::Screen::height() != fittedHeight_;
+}
+
+void ScreenScale::LateUpdate() {
+  if (!ScreenChanged()) return;
+  InitScale();
+  PlaceCamera();
 }
 
 bool ScreenScale::IsTablet() {

@@ -19,6 +19,9 @@
 #include "screens/GameState.h"
 #include "screens/StateGame.h"
 #include "screens/StateManager.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/TestAdCreative.h"
+#include "services/platform/NativeAlert.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -167,10 +170,48 @@ void JourneyBot::OnSighting(const std::string& name) {
 bool JourneyBot::TapElement(const std::string& name) {
   if (!view_->CanTap(name)) return false;
   engine::GameObject* go = view_->Find(name);
-  downAt_ = go->GetComponent<engine::RectTransform>()->worldRect().center();
+  TapAt(go->GetComponent<engine::RectTransform>()->worldRect().center());
+  return true;
+}
+
+void JourneyBot::TapAt(engine::Vec2 point) {
+  downAt_ = point;
   scene().input().InjectPointer({engine::PointerPhase::Down, downAt_, 0});
   pendingUp_ = 1;
   ++taps_;
+}
+
+bool JourneyBot::AnswerOverlay(double now) {
+  using Pelorin::Ads::AdsManager;
+  using Pelorin::Ads::AdsType;
+  AdsManager* ads = AdsManager::I();
+  auto ad = ads ? ads->AdOnScreen() : Pelorin::Ads::BaseAdsAdapter::FullScreenAd{};
+  NativeAlert* alert = NativeAlert::I();
+  std::string overlay = ad.onScreen ? (ad.type == AdsType::RewardedVideo ? "RewardedVideo" : "Interstitial")
+                        : alert && alert->IsShowing() ? "Alert"
+                                                      : "";
+  if (overlay != overlay_) {
+    overlay_ = overlay;
+    overlaySince_ = now;
+    if (!overlay.empty()) OnSighting(overlay);
+  }
+  if (overlay.empty()) return false;
+  if (now - overlaySince_ > kMaxSecondsOnScreen) {
+    Fail("journey: the " + overlay + " on screen could not be closed");
+    return true;
+  }
+  if (now - overlaySince_ < kLookSeconds || now < cooldownUntil_) return true;
+  if (overlay == "Alert") {
+    TapAt(alert->ButtonScreenRect().center());
+  } else {
+    // Closed like a player: once watched, or (skipping) as soon as the ad allows it.
+    auto* creative = Pelorin::Ads::TestAdCreative::I();
+    bool watched = ad.watchedToEnd || (ad.type == AdsType::Interstitial && ad.remaining <= 0);
+    if (!creative || !creative->CloseButtonInteractable() || !ad.canClose) return true;
+    if (!watched && !options_.policy.skipAds) return true;
+    TapAt(creative->CloseButtonScreenRect().center());
+  }
+  cooldownUntil_ = now + kBetweenTaps;
   return true;
 }
 
@@ -183,6 +224,7 @@ void JourneyBot::Update() {
   double now = scene().time().unscaledTime;
   StateManager* states = StateManager::I();
   if (!states) return;
+  if (AnswerOverlay(now)) return;
   if (record_ && !record_->sawComplete)
     if (GameLogicController* logic = GameLogicController::I(); logic && logic->IsComplete()) {
       record_->sawComplete = true;
@@ -245,5 +287,8 @@ std::string JourneyBot::SummaryJson() const {
   out["level"] = GameData::GetCurrentLevel() + 1;
   out["coins"] = GameData::GetGem();
   out["boosters"] = Boosters();
+  // What became of every ad the game asked for, per placement.
+  if (Pelorin::Ads::AdsManager* ads = Pelorin::Ads::AdsManager::I())
+    out["ads"] = Json::parse(ads->stats().ToJson());
   return out.dump();
 }

@@ -64,6 +64,10 @@ class JourneyBot : public engine::Component {
   void EndLevel(const std::string& result);
   void Fail(const std::string& message);
   bool TapElement(const std::string& name);
+  void TapAt(engine::Vec2 point);
+  // A full-screen ad or the platform's alert covers the game: the bot answers it (true)
+  // and nothing else this frame.
+  bool AnswerOverlay(double now);
 
   Options options_;
   std::unique_ptr<View> view_;
@@ -83,6 +87,8 @@ class JourneyBot : public engine::Component {
   bool finished_ = false;
   std::string error_;
   int taps_ = 0;
+  std::string overlay_;  // "Interstitial", "RewardedVideo", "Alert" while one is up
+  double overlaySince_ = 0;
 
   friend class View;
 };

@@ -27,6 +27,8 @@ bool JourneyPolicy::Parse(const std::string& list, JourneyPolicy& out, std::stri
       out.boosters = value;
     } else if (key == "rate" && OneOf(value, {"yes", "no"})) {
       out.rate = value == "yes";
+    } else if (key == "ads" && OneOf(value, {"watch", "skip"})) {
+      out.skipAds = value == "skip";
     } else if (key == "visit") {
       std::stringstream visits(value);
       std::string v;
@@ -43,7 +45,7 @@ bool JourneyPolicy::Parse(const std::string& list, JourneyPolicy& out, std::stri
       if (error)
         *error = "--policy: '" + pair +
                  "' is not one of continue=video|coins|no, skip=video|coins|no, "
-                 "boosters=use|buy|none, rate=yes|no, visit=settings+leaderboard+pause";
+                 "boosters=use|buy|none, rate=yes|no, ads=watch|skip, visit=settings+leaderboard+pause";
       return false;
     }
   }

@@ -10,6 +10,9 @@
 //                             booster shop for one that is out of stock; switch them off
 //                             (default use)
 //   rate=yes|no               on the rating request (default no)
+//   ads=watch|skip            a full-screen ad: close it once watched (its countdown over,
+//                             the video to its end), or as soon as it lets itself be closed
+//                             (a video closed early gives no reward) (default watch)
 //   visit=settings+leaderboard+pause
 //                             screens to look into: the settings and the leaderboard
 //                             once from home, the pause popup once a level (default none)
@@ -19,6 +22,7 @@ struct JourneyPolicy {
   std::string skipWith = "video";
   std::string boosters = "use";
   bool rate = false;
+  bool skipAds = false;
   bool visitSettings = false;
   bool visitPause = false;
   bool visitLeaderboard = false;

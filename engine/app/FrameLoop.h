@@ -23,6 +23,14 @@ class FrameLoop {
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return paused_; }
 
+  // Seconds from now until the scene needs a frame by itself: 0 while something moves
+  // (input waiting or held, a tween or routine running, a system moving, work posted to
+  // the main thread), else until its earliest timer (a delayed tween or a timed wait);
+  // infinity when nothing is pending at all. Routines waiting for a condition and
+  // components that animate in Update are not seen here: the window also keeps running
+  // frames while the picture changes (see FramePacer).
+  double SecondsUntilNeeded() const;
+
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 

@@ -199,6 +199,10 @@ void AudioEngine::AddRecord(AudioPlayRecord record) {
 
 // ------------------------------------------------------------------ frame
 
+bool AudioEngine::IsMoving() const {
+  return !paused_ && std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.started; });
+}
+
 void AudioEngine::OnRender() {
   const FrameTime& time = scene_.time();
   if (!paused_) {

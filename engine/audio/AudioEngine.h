@@ -103,6 +103,8 @@ class AudioEngine final : public SceneSystem {
   void ClearRecords();
 
   void OnRender() override;
+  // A delayed voice waits to start (it starts in the first frame after its delay).
+  bool IsMoving() const override;
 
   static constexpr float MIN_PITCH = 0.05f;
   static constexpr float MAX_PITCH = 4.0f;

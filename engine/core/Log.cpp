@@ -13,6 +13,20 @@ struct LogState {
   bool enabled = true;
   int nextId = 1;
   std::vector<std::pair<int, Log::Listener>> listeners;
+  // The last line printed and how many times it came again since.
+  LogLevel lastLevel = LogLevel::Info;
+  std::string lastText;
+  bool havePrinted = false;
+  long repeats = 0;
+
+  ~LogState() { PrintRepeats(); }
+
+  void PrintRepeats() {
+    if (repeats == 1 && enabled) std::fprintf(stderr, "  (the line above came once more)\n");
+    if (repeats > 1 && enabled) std::fprintf(stderr, "  (the line above came %ld more times)\n", repeats);
+    repeats = 0;
+  }
+  void Print(LogLevel level, const std::string& text);
 };
 
 LogState& State() {
@@ -28,6 +42,20 @@ const char* Prefix(LogLevel level) {
   }
 }
 
+void LogState::Print(LogLevel level, const std::string& text) {
+  // Twenty components saying the same thing in a row, or a routine retrying in a loop, is
+  // one line and a count, not twenty lines.
+  if (havePrinted && level == lastLevel && text == lastText) {
+    ++repeats;
+    return;
+  }
+  PrintRepeats();
+  std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+  lastLevel = level;
+  lastText = text;
+  havePrinted = true;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
@@ -37,21 +65,26 @@ void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 void Log::Write(LogLevel level, std::string_view message) {
   auto& s = State();
   std::vector<Listener> copy;
-  bool enabled;
+  std::string text(message);
   {
     std::lock_guard lock(s.mutex);
-    enabled = s.enabled;
+    if (s.enabled) s.Print(level, text);
     copy.reserve(s.listeners.size());
     for (auto& [id, l] : s.listeners) copy.push_back(l);
   }
-  std::string text(message);
-  if (enabled) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
   for (auto& l : copy) l(level, text);
 }
 
 void Log::SetEnabled(bool enabled) {
   std::lock_guard lock(State().mutex);
+  State().PrintRepeats();
   State().enabled = enabled;
+}
+
+void Log::Flush() {
+  std::lock_guard lock(State().mutex);
+  State().PrintRepeats();
+  std::fflush(stderr);
 }
 
 bool Log::Enabled() {

@@ -27,6 +27,11 @@ bool Input::GetKey(Key key) const {
   return it != keys_.end() && it->second;
 }
 
+bool Input::AnyHeld() const {
+  if (pressed_ || !capture_.empty()) return true;
+  return std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.second; });
+}
+
 bool Input::GetKeyDown(Key key) const {
   return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
@@ -39,15 +44,27 @@ void Input::Dispatch() {
   downThisFrame_ = upThisFrame_ = false;
   keysDown_.clear();
   keysUp_.clear();
+  // A press and its release that arrive together (a quick click between two frames) make
+  // a tap held for one frame: the release and whatever came after it wait for the next
+  // frame, so the game sees the press in the frame's updates exactly as it sees a slow one.
+  std::vector<int> pressedNow;
+  std::vector<Key> keysPressedNow;
+  auto pressedThisFrame = [](const auto& list, auto value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+  };
   while (!pending_.empty()) {
     Pending p = pending_.front();
-    pending_.pop_front();
     if (!p.isPointer) {
+      if (!p.keyDown && pressedThisFrame(keysPressedNow, p.key)) break;
+      pending_.pop_front();
       keys_[p.key] = p.keyDown;
       (p.keyDown ? keysDown_ : keysUp_).push_back(p.key);
+      if (p.keyDown) keysPressedNow.push_back(p.key);
       continue;
     }
     const PointerEvent& e = p.pointer;
+    if (e.phase == PointerPhase::Up && pressedThisFrame(pressedNow, e.pointerId)) break;
+    pending_.pop_front();
     if (!multiTouch_) {
       // Only the first finger down counts until it is lifted.
       if (e.phase == PointerPhase::Down) {
@@ -62,6 +79,7 @@ void Input::Dispatch() {
     if (e.phase == PointerPhase::Down) {
       pressed_ = true;
       downThisFrame_ = true;
+      pressedNow.push_back(e.pointerId);
     } else if (e.phase == PointerPhase::Up) {
       pressed_ = false;
       upThisFrame_ = true;

@@ -40,6 +40,8 @@ class PointerReceiver {
 
 // Pointer and key input of one scene. Events are injected (by the window backend,
 // a test or the autoplay bot) and dispatched in the input phase of the next frame.
+// A release that arrives in the same frame as its press is held back to the frame after,
+// so every tap is down for at least one frame, however quick the click was.
 class Input {
  public:
   void InjectPointer(const PointerEvent& event) { pending_.push_back({event, {}, true}); }
@@ -47,6 +49,10 @@ class Input {
 
   // Input phase of the frame: updates the polled state and calls the receivers.
   void Dispatch();
+  // Events wait for a coming frame (a held-back release among them).
+  bool HasPending() const { return !pending_.empty(); }
+  // A pointer or a key is down.
+  bool AnyHeld() const;
 
   // Higher priority receives first; among equals, the one added last.
   void AddReceiver(PointerReceiver* receiver, int priority = 0);

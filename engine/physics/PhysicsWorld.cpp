@@ -110,4 +110,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 
 PhysicsWorld::Stats PhysicsWorld::stats() const { return impl_->stats(); }
 
+bool PhysicsWorld::IsMoving() const { return impl_->AnythingMoves(); }
+
 }  // namespace engine

@@ -68,6 +68,8 @@ class PhysicsWorld final : public SceneSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void OnPhysics(float deltaTime) override;
+  // Some dynamic body is awake.
+  bool IsMoving() const override;
 
   // ----- settings
   Vec3 gravity() const;

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2DBatcher.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -134,9 +135,29 @@ void RenderWorld::OnRender() {
   }
   Plan();
   Count();
-  if (backend_ && backendEnabled_) backend_->Render(frame_, stats_);
+  lastFrameDrawn_ = false;
+  if (backend_ && backendEnabled_) {
+    bool draw = true;
+    if (drawOnlyChanges_) {
+      uint64_t key = FrameSignature::Of(frame_);
+      draw = !haveDrawnKey_ || key != drawnKey_;
+      drawnKey_ = key;
+      haveDrawnKey_ = true;
+    }
+    if (draw) {
+      backend_->Render(frame_, stats_);
+      lastFrameDrawn_ = true;
+      ++framesDrawn_;
+    }
+  }
   std::swap(lastDraw2D_, draw2D_);
   draw2D_.Clear();
+}
+
+bool RenderWorld::IsMoving() const {
+  return std::any_of(particles_.begin(), particles_.end(), [](const ParticleSystem* p) {
+    return p->isPlaying() && p->IsAlive(false);
+  });
 }
 
 void RenderWorld::SimulateParticles() {

@@ -61,6 +61,18 @@ class RenderWorld final : public SceneSystem {
   // a headless run that reads none turns that off and only particles are simulated.
   void SetPlanWithoutBackend(bool plan) { planWithoutBackend_ = plan; }
   bool backendEnabled() const { return backendEnabled_; }
+  // Frames that would draw the same picture as the last one the backend drew are not
+  // handed to it (a window keeps showing the picture it has). Redraw() makes the next
+  // frame draw anyway (the window was resized or uncovered).
+  void SetDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
+  void Redraw() { haveDrawnKey_ = false; }
+  // The last render phase handed its frame to the backend.
+  bool lastFrameDrawn() const { return lastFrameDrawn_; }
+  // Frames handed to the backend so far.
+  long framesDrawn() const { return framesDrawn_; }
+
+  // Particles are alive: the picture changes by itself.
+  bool IsMoving() const override;
 
   // ----- called by the render components when they are enabled and disabled
   void Add(MeshRenderer* renderer);
@@ -108,6 +120,11 @@ class RenderWorld final : public SceneSystem {
   RenderBackend* backend_ = nullptr;
   bool backendEnabled_ = true;
   bool planWithoutBackend_ = true;
+  bool drawOnlyChanges_ = false;
+  bool haveDrawnKey_ = false;
+  uint64_t drawnKey_ = 0;
+  bool lastFrameDrawn_ = false;
+  long framesDrawn_ = 0;
   mutable Ref<Camera> camera_;  // the last main camera found
 
   std::vector<MeshRenderer*> renderers_;

@@ -1,6 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Scene.h"
 
@@ -120,6 +121,28 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
 void RoutineScheduler::StopAll() {
   for (auto& t : tasks_) t->killed = true;
   if (!inPass_) Compact();
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+  const FrameTime& time = scene_.time();
+  double soonest = std::numeric_limits<double>::infinity();
+  for (auto& t : tasks_) {
+    if (t->finished || t->killed) continue;
+    switch (t->wait.kind) {
+      case RoutineWait::Kind::Seconds:
+        soonest = std::min(soonest, t->wait.until - time.time);
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        soonest = std::min(soonest, t->wait.until - time.unscaledTime);
+        break;
+      case RoutineWait::Kind::NextFrame:
+      case RoutineWait::Kind::None:
+        return 0;
+      case RoutineWait::Kind::Until:
+        break;
+    }
+  }
+  return std::max(soonest, 0.0);
 }
 
 int RoutineScheduler::RunningCount() const {

@@ -58,6 +58,10 @@ class RoutineScheduler {
   // Resumes every routine whose wait has ended. Called once per frame.
   void ResumeDue();
   int RunningCount() const;
+  // Seconds until a routine next resumes: 0 when one waits for the next frame, the time
+  // left of the earliest timed wait, infinity when none is due by time (a routine waiting
+  // for a condition is checked whenever a frame runs, and counted as never due here).
+  double SecondsUntilDue() const;
 
   // Used by the wait types while a routine suspends.
   static void Suspend(std::coroutine_handle<> leaf, RoutineTask* task, RoutineWait wait);

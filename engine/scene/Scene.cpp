@@ -219,6 +219,12 @@ void Scene::Frame(float unscaledDeltaTime) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnRender();
 }
 
+bool Scene::SystemsMoving() const {
+  for (const SceneSystem* s : systemOrder_)
+    if (s->IsMoving()) return true;
+  return false;
+}
+
 void Scene::SendApplicationPause(bool paused) {
   MakeCurrent();
   for (size_t i = 0; i < components_.size(); ++i)

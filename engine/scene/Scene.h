@@ -107,6 +107,8 @@ class Scene {
     systems_.emplace(typeid(T), std::move(sys));
     return ref;
   }
+  // Some system moves by itself (see SceneSystem::IsMoving).
+  bool SystemsMoving() const;
   template <class T>
   T* FindSystem() const {
     auto it = systems_.find(typeid(T));

@@ -14,6 +14,9 @@ class SceneSystem {
   virtual void OnPhysics(float /*deltaTime*/) {}
   // After deferred destroys, the last phase of the frame.
   virtual void OnRender() {}
+  // True while the system changes something by itself from frame to frame (bodies
+  // awake, particles alive), so a window must keep running frames to show it.
+  virtual bool IsMoving() const { return false; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Scene.h"
 
@@ -95,6 +96,18 @@ void TweenManager::KillAll(bool complete) {
 int TweenManager::ActiveCount() const {
   return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
                                         [](auto& t) { return !t->killed && !t->parent; }));
+}
+
+double TweenManager::SecondsUntilActive() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (auto& t : tweens_) {
+    if (t->killed || t->parent || !t->playing || t->complete) continue;
+    // A tween made this frame first advances next frame.
+    double left = t->createdFrame >= frame() ? 0 : t->delay - t->delayElapsed;
+    if (left <= 0) return 0;
+    soonest = std::min(soonest, left);
+  }
+  return soonest;
 }
 
 // ---------------------------------------------------------------- DOTween

@@ -39,6 +39,9 @@ class TweenManager {
   bool IsTweeningById(std::string_view id) const;
   void KillAll(bool complete = false);
   int ActiveCount() const;
+  // Seconds until a playing tween next changes anything: 0 while one runs, the shortest
+  // delay left when all of them still wait for theirs, infinity when none plays.
+  double SecondsUntilActive() const;
 
   // Generator for cosmetic randomness (shakes), kept apart from the game's.
   RandomGenerator& random() { return random_; }

@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "screens/SimplePopup.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/AdsSettings.h"
 #include "screens/StateManager.h"
 #include "screens/layout/LayoutKit.h"
 #include "tests/core/levels/support/RunTwinfall.h"
@@ -90,6 +92,8 @@ TEST(JourneyPolicy, ParsesEveryChoice) {
   EXPECT_EQ(p.skipWith, "no");
   EXPECT_EQ(p.boosters, "buy");
   EXPECT_TRUE(p.rate);
+  ASSERT_TRUE(JourneyPolicy::Parse("ads=skip", p, &error)) << error;
+  EXPECT_TRUE(p.skipAds);
   EXPECT_TRUE(p.visitSettings && p.visitPause && !p.visitLeaderboard);
   JourneyPolicy defaults;
   EXPECT_EQ(defaults.continueWith, "video");
@@ -114,6 +118,36 @@ TEST(Journey, AWeakBotMeetsTheTimeUpAndTheFailPopup) {
   Json summary = Json::parse(r.summary);
   EXPECT_EQ(summary["levels"].back()["result"], "failed");
   EXPECT_GT(summary["levels"].back()["pairs_left"].get<int>(), 0);
+}
+
+// The bot closes full-screen ads through their close button, as a player would: once
+// watched, a rewarded video pays; closed as soon as it may be (ads=skip), none pays. Every
+// rewarded request is answered either way.
+TEST(Journey, TheBotWatchesOrSkipsAdsThroughTheirCloseButton) {
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skip" : "watch");
+    testing_support::HeadlessWorld storage;
+    Pelorin::Ads::AdsSettings settings;
+    std::string error;
+    ASSERT_TRUE(settings.Apply("fill=1", "--ads", &error)) << error;
+    settings.network.autoClose = false;
+    Pelorin::Ads::AdsManager::DefaultConfig = settings.MakeConfig();
+    JourneyOptions o;
+    o.count = 3;
+    o.seed = 2;
+    o.tapsPerSecond = 0.6f;
+    o.errorRate = 0.3f;
+    o.policy.skipAds = skip;
+    JourneyResult r = RunJourneyHeadless(o);
+    Pelorin::Ads::AdsManager::DefaultConfig = nullptr;
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    auto screens = ScreensOf(r.lines);
+    EXPECT_NE(std::find(screens.begin(), screens.end(), "RewardedVideo"), screens.end());
+    Json more = Json::parse(r.summary)["ads"]["MoreTime"];
+    ASSERT_GT(more["shown"].get<int>(), 0);
+    EXPECT_EQ(more["rewarded_answered"], more["rewarded_requested"]);
+    EXPECT_EQ(more["rewarded"].get<int>(), skip ? 0 : more["shown"].get<int>());
+  }
 }
 
 // A screen the bot was never taught ends the run with an error that names it.

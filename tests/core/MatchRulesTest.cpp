@@ -120,6 +120,29 @@ TEST_F(MatchRulesTest, AMatchFliesTogetherAndTheFieldIsRecountedAfterPointFourSe
   EXPECT_FALSE(b->gameObject().activeSelf());
 }
 
+// A click so quick that its press and release reach the same frame.
+TEST_F(MatchRulesTest, AQuickClickHoldsAndMatchesLikeASlowTap) {
+  StartLevel(2);
+  WaitSpawned();
+  DragableObject *a, *b, *c;
+  ASSERT_TRUE(FindPairAndOther(a, b, c));
+  auto quickClick = [&](Vec2 p) {
+    world.PointerDown(p);
+    world.PointerUp(p);
+    world.StepFrames(2);
+  };
+  Vec2 pa = *ScreenOf(a), pb = *ScreenOf(b);
+  quickClick(pa);
+  world.AdvanceSeconds(0.2);
+  EXPECT_EQ(logic->CurrentDragableObject(), a);
+  EXPECT_NEAR(a->transform().localScale().x, a->OriginScale().x * 1.2f, 0.01f);
+  int matchesBefore = logic->totalMatches;
+  quickClick(pb);
+  EXPECT_TRUE(a->WillDestroy());
+  EXPECT_TRUE(b->WillDestroy());
+  EXPECT_EQ(logic->totalMatches, matchesBefore + 1);
+}
+
 TEST_F(MatchRulesTest, InputIsIgnoredWhileSpawningAndAfterTheEnd) {
   StartLevel(2);
   ASSERT_TRUE(gm->IsSpawning());

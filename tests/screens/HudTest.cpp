@@ -11,6 +11,10 @@
 #include "screens/NavigationButton.h"
 #include "screens/NavigationButtonManager.h"
 #include "screens/StateShopBooster.h"
+#include "core/DragableObject.h"
+#include "core/WallManager.h"
+#include "engine/render/Camera.h"
+#include "services/platform/NoInternetController.h"
 #include "tests/screens/ScreensFixture.h"
 #include "ui/CustomBaseButton.h"
 
@@ -253,6 +257,74 @@ TEST(HudLayout, TheHudAndThePauseWindowFitEveryDeviceWithoutOverlapping) {
     w.world.AdvanceSeconds(0.5);
     for (const char* name : {"Window", "Ribbon", "ButtonClose"})
       EXPECT_TRUE(inside(ScreenRectOf(Child(w.Screen("Pause"), name)))) << name;
+  }
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// A designer's --level shortcut makes the game screen the first one, entered before the
+// screen's own start: its top bar must still slide in to the places the layout gave.
+TEST(HudFirstScreen, TheTopBarSitsInPlaceWhenTheGameScreenComesFirst) {
+  testing_support::HeadlessWorld world;
+  Pelorin::Ads::AdsLimiter::ResetToDefaults();
+  ResetSessionStatics();
+  BuildGameScene(world.scene());
+  StateManager::I()->firstStateName = "Game";
+  world.StepFrames(2);
+  GameData::SetCurrentLevel(4);
+  GameManager::I()->StartNewLevel(false);
+  world.AdvanceSeconds(3);
+  StateGame* game = StateGame::I();
+  const auto& d = world.scene().display();
+  std::vector<engine::Rect> panels;
+  for (engine::RectTransform* r : {game->RtPanelLevel.get(), game->RtPanelStar.get(),
+                                   game->TransformTimeProgress.get(), game->TRButton.get()})
+    panels.push_back(r->worldRect());
+  for (size_t i = 0; i < panels.size(); ++i) {
+    const engine::Rect& p = panels[i];
+    EXPECT_GE(p.x, 0) << i;
+    EXPECT_LE(p.xMax(), d.width()) << i;
+    EXPECT_LE(p.yMax(), d.height()) << i;
+    EXPECT_GT(p.y, d.height() * 0.85f) << i << ": in the top bar";
+    for (size_t j = i + 1; j < panels.size(); ++j) {
+      bool apart = p.xMax() <= panels[j].x || panels[j].xMax() <= p.x || p.yMax() <= panels[j].y ||
+                   panels[j].yMax() <= p.y;
+      EXPECT_TRUE(apart) << i << " and " << j << " overlap";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// With the banner strip across the bottom, the booster row stands above it and the field
+// ends above it: no button and no object lies under the banner.
+TEST(BannerStrip, TheBoosterRowAndTheFieldStayAboveIt) {
+  for (const char* device : {"phone", "notch", "tablet"}) {
+    SCOPED_TRACE(device);
+    ScreensWorld w(device);
+    NoInternetController* banner = NoInternetController::I();
+    ASSERT_NE(banner, nullptr);
+    banner->ShowBannerBackgroud();
+    w.world.StepFrames(1);
+    float stripTop = w.game->BannerStripTop();
+    ASSERT_GT(stripTop, 0);
+    w.StartLevel(9, 20);
+    for (const char* button : {"ButtonHint", "ButtonFreeze"})
+      EXPECT_GE(ScreenRectOf(Child(w.Screen("Game"), button)).y, stripTop) << button;
+    engine::Camera* cam = engine::Camera::main();
+    // The wall is a thick box centred on the limit; its inner face lines the field.
+    float face = WallManager::I()->BotLimit() + WallManager::WALL_HALF_THICKNESS;
+    EXPECT_GT(cam->WorldToScreenPoint({0, 0, face}).y, stripTop) << "the field ends above the strip";
+    for (DragableObject* d : w.logic()->DragableObjects())
+      EXPECT_GT(cam->WorldToScreenPoint(d->transform().position()).y, stripTop);
   }
 }
 

@@ -59,6 +59,25 @@ TEST_F(ScreenAdaptationTest, CustomScreenScaleLeavesTheCameraAlone) {
   EXPECT_EQ(ScreenScale::instance(), layout->GetComponent<ScreenScale>());
 }
 
+// A window resized while a level plays: the layouts fit the new screen in the next frame.
+TEST_F(ScreenAdaptationTest, LayoutsFitAgainWhenTheScreenChangesSize) {
+  UseScreen(1080, 1920);
+  GameObject* layout = scene.CreateGameObject("hud");
+  layout->AddComponent<CustomScreenScale>();
+  world.StepFrames(1);
+  EXPECT_NEAR(layout->transform().localScale().x, 1, 1e-6f);
+  world.logs().Clear();
+  world.StepFrames(5);
+  EXPECT_FALSE(world.logs().ContainsSubstring("ScreenScale")) << "nothing to fit again";
+  scene.display().Resize(823, 1920);  // 9:21
+  world.StepFrames(1);
+  EXPECT_NEAR(layout->transform().localScale().x, (823.0f / 1920) / 0.5625f, 1e-5f);
+  scene.display().Resize(1440, 1920);
+  world.StepFrames(1);
+  EXPECT_NEAR(layout->transform().localScale().x, 1, 1e-6f);
+  EXPECT_EQ(camera->transform().position(), (Vec3{1, 2, 3})) << "CustomScreenScale leaves the camera";
+}
+
 TEST_F(ScreenAdaptationTest, SafeAreaPanelCoversTheNotchProfilesSafeArea) {
   UseDevice("notch");
   Canvas* canvas = MakeCanvas("Canvas");

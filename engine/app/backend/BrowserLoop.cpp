@@ -48,11 +48,11 @@ BrowserLoop::~BrowserLoop() {
 }
 
 void BrowserLoop::Tick() {
-  if (app_->paused()) {
-    app_->PumpOnly(loop_);
-    return;
-  }
-  app_->Frame(loop_);
+  // The window's own per-frame step, when its pacer wants a frame: the display's rate
+  // (or --fps), and few frames while the scene is still. A paused game's frame only takes
+  // the events that may end the pause. Nothing here waits: the browser calls again.
+  const double slack = 0.5 / app_->pacer().maxRate();
+  if (app_->FrameDue(slack)) app_->Frame(loop_);
 }
 
 void BrowserLoop::OnPageHidden() {

@@ -11,8 +11,9 @@ class Scene;
 class WindowApp;
 
 // The window's scene on the browser's main loop. The page calls Tick once per animation
-// frame; a tick is the window's own frame (events, step, present) and never waits:
-// while the game is paused it only takes the events that may end the pause. Hiding or
+// frame; a tick runs the window's own frame (events, step, present) when the window's
+// pacer says one is due, and never waits: while the game is paused a frame only takes
+// the events that may end the pause. Hiding or
 // closing the page pauses the application at once (the game saves what it keeps for
 // the background) and copies the data folder into the page's storage, since a hidden
 // page gets no more frames. Owns the app and the scene for the rest of the page's life.

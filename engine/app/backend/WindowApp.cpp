@@ -15,10 +15,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -27,16 +29,48 @@ namespace {
 constexpr float DEFAULT_WINDOW_SCALE = 0.5f;
 constexpr float SCREEN_SHARE = 0.9f;  // of the usable screen, at most
 
-bool Headless() {
-#ifdef __EMSCRIPTEN__
-  return false;  // the page's canvas is the screen
-#endif
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (!display || !*display) && (!wayland || !*wayland);
+// While still, the loop looks for input this often (SDL's own wait polls every
+// millisecond once game controllers are open).
+constexpr double INPUT_CHECK_INTERVAL = 0.008;
+// In the background the loop sleeps this long between looks at its events.
+constexpr int BACKGROUND_WAIT_MS = 100;
+
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepUntil(double when) {
+  using namespace std::chrono;
+  std::this_thread::sleep_until(steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(when))));
+}
+
+bool Offscreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") == 0;
 }
 
 }  // namespace
+
+bool WindowApp::DisplayMissing() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the page's canvas is the screen
+#else
+  return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+#endif
+}
+
+bool WindowApp::HasPlaceToShow(const WindowOptions& options, std::string& error) {
+  // A window nobody can see would run for ever: only a screenshot is worth it.
+  if (!DisplayMissing() || Set("SDL_VIDEODRIVER") || !options.screenshotPath.empty()) return true;
+  error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return false;
+}
 
 WindowApp::WindowApp(WindowOptions options)
     : options_(std::move(options)), input_(std::make_unique<SdlInputTranslator>()) {}
@@ -64,10 +98,8 @@ void WindowApp::ChooseWindowSize(int& width, int& height) const {
   if (!p) p = Display::FindProfile("phone");
   float scale = DEFAULT_WINDOW_SCALE;
   // The offscreen driver has no real screen to fit.
-  const char* driver = SDL_GetCurrentVideoDriver();
   SDL_Rect usable;
-  if (!(driver && std::strcmp(driver, "offscreen") == 0) && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-      usable.w > 0 && usable.h > 0) {
+  if (!Offscreen() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     scale = std::min({scale, SCREEN_SHARE * usable.h / p->height, SCREEN_SHARE * usable.w / p->width});
   }
   width = std::max(1, static_cast<int>(std::lround(p->width * scale)));
@@ -105,8 +137,12 @@ bool WindowApp::CreateWindowAndContext(int width, int height, std::string& error
 }
 
 bool WindowApp::Open(std::string& error) {
-  noGl_ = false;
-  if (Headless()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
+  noGl_ = noDisplay_ = false;
+  if (!HasPlaceToShow(options_, error)) {
+    noDisplay_ = true;
+    return false;
+  }
+  if (DisplayMissing()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     noGl_ = true;
@@ -126,6 +162,7 @@ bool WindowApp::Open(std::string& error) {
     return false;
   }
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  pacer_.SetMaxRate(options_.maxFps > 0 ? options_.maxFps : RefreshRate());
   renderer_ = std::make_unique<GLRenderer>();
   if (!renderer_->Init(error, ChooseSamples())) {
     error = "renderer: " + error;
@@ -147,19 +184,35 @@ std::string WindowApp::Describe() const {
          std::to_string(drawableH_) + ", " + (renderer_ ? renderer_->Describe() : std::string("no renderer"));
 }
 
+double WindowApp::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return FramePacer::DEFAULT_RATE;
+}
+
 void WindowApp::SyncSize() {
   int w = 0, h = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;  // minimised windows may report 0
-  bool changed = dw != drawableW_ || dh != drawableH_;
+  bool changed = dw != drawableW_ || dh != drawableH_ || w != windowW_ || h != windowH_;
   windowW_ = w;
   windowH_ = h;
   drawableW_ = dw;
   drawableH_ = dh;
-  if (renderer_) renderer_->SetFramebufferSize(dw, dh);
-  if (scene_ && changed) scene_->display().Resize(dw, dh);
-  input_->SetSizes(w, h, scene_ ? scene_->display().width() : dw, scene_ ? scene_->display().height() : dh);
+  viewport_ = Letterbox::Fit(dw, dh);
+  const Letterbox::Area& v = viewport_;
+  if (renderer_) renderer_->SetViewport(dw, dh, v.x, v.y, v.width, v.height, options_.barColor);
+  if (scene_ && (changed || scene_->display().width() != v.width || scene_->display().height() != v.height))
+    scene_->display().Resize(v.width, v.height);
+  if (changed) redraw_ = true;
+  // The viewport in window coordinates (origin top-left) for the pointer.
+  float sx = static_cast<float>(w) / static_cast<float>(dw), sy = static_cast<float>(h) / static_cast<float>(dh);
+  Rect content{v.x * sx, (dh - v.y - v.height) * sy, v.width * sx, v.height * sy};
+  input_->SetLayout(w, h, content, scene_ ? scene_->display().width() : v.width,
+                    scene_ ? scene_->display().height() : v.height);
 }
 
 void WindowApp::Attach(Scene& scene) {
@@ -167,9 +220,9 @@ void WindowApp::Attach(Scene& scene) {
   scene_ = &scene;
   const DeviceProfile* p = Display::FindProfile(options_.device);
   scene.display().Apply(p ? *p : *Display::FindProfile("phone"));
-  scene.display().Resize(drawableW_, drawableH_);
-  input_->SetSizes(windowW_, windowH_, scene.display().width(), scene.display().height());
+  scene.display().Resize(viewport_.width, viewport_.height);
   scene.GetSystem<RenderWorld>().SetBackend(renderer_.get());
+  SyncSize();
 }
 
 void WindowApp::Detach() {
@@ -205,6 +258,9 @@ bool WindowApp::HandleEvent(const SDL_Event& e, FrameLoop* loop, bool forwardInp
     case SDL_WINDOWEVENT_RESIZED:
       SyncSize();
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      redraw_ = true;
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
       minimised_ = true;
@@ -238,19 +294,57 @@ bool WindowApp::PumpEvents(FrameLoop* loop, bool forwardInput) {
 }
 
 bool WindowApp::Frame(FrameLoop& loop) {
+  const double start = Now();
   if (!PumpEvents(&loop, true)) return false;
   if (paused_) {
-    // Nothing moves while the game is in the background: sleep until something happens.
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100) && !HandleEvent(e, &loop, true)) return false;
+    redraw_ = true;  // nothing steps in the background; coming back shows a fresh frame
     return true;
   }
   SyncSize();
+  RenderWorld& world = scene_->GetSystem<RenderWorld>();
+  world.SetDrawOnlyChanges(true);
+  renderer_->SetReuseStillScene(true);
+  // An overlay on show is drawn over a fresh picture every frame.
+  if (redraw_ || (overlay_ && overlay_->Showing())) world.Redraw();
+  redraw_ = false;
   if (overlay_) overlay_->BeginFrame();
   loop.Step();
   if (overlay_) overlay_->EndFrame();
-  Present();
+  bool drew = world.lastFrameDrawn();
+  if (drew) Present();
+  pacer_.FrameDone(start, drew, loop.SecondsUntilNeeded());
   return true;
+}
+
+bool WindowApp::FrameDue(double slack) const {
+  return paused_ || pacer_.Due(Now() + slack) || SDL_PollEvent(nullptr) == 1;
+}
+
+void WindowApp::WaitForNextFrame() {
+  if (paused_) {
+    // Nothing moves while the game is in the background: sleep until something happens.
+    SDL_WaitEventTimeout(nullptr, BACKGROUND_WAIT_MS);
+    return;
+  }
+  for (;;) {
+    const double now = Now(), at = pacer_.nextFrameAt();
+    if (now >= at) return;
+    if (!pacer_.idle() || Offscreen()) {
+      // A frame slot is near (input waits in SDL's queue until then), or nothing could
+      // bring input anyway.
+      SleepUntil(at);
+      return;
+    }
+    SDL_PumpEvents();
+    // Moving the mouse over a still screen with no button down changes nothing.
+    if (!input_->AnyDown()) SDL_FlushEvent(SDL_MOUSEMOTION);
+    if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      pacer_.Wake(now);
+      if (pacer_.Due(Now())) return;
+      continue;
+    }
+    SleepUntil(std::min(at, now + INPUT_CHECK_INTERVAL));
+  }
 }
 
 void WindowApp::Present() { SDL_GL_SwapWindow(window_); }
@@ -271,8 +365,7 @@ int WindowApp::Run() {
 int WindowApp::RunInteractive() {
   RealClock clock;
   FrameLoop loop(*scene_, clock);
-  while (!loop.quitRequested() && Frame(loop)) {
-  }
+  while (!loop.quitRequested() && Frame(loop)) WaitForNextFrame();
   return EXIT_OK;
 }
 
@@ -320,7 +413,8 @@ int RunWindow(const WindowOptions& options, const std::function<void(Scene&)>& s
   std::string error;
   if (!app.Open(error)) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
-    return app.noGl() ? WindowApp::EXIT_NO_GL : WindowApp::EXIT_ERROR;
+    return app.noDisplay() ? WindowApp::EXIT_NO_DISPLAY
+                           : app.noGl() ? WindowApp::EXIT_NO_GL : WindowApp::EXIT_ERROR;
   }
   Log::Info("window: " + app.Describe());
   Scene scene(SceneOptions{options.seed});

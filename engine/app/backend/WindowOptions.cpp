@@ -20,6 +20,13 @@ bool Number(const std::string& text, T& out) {
 
 }  // namespace
 
+bool WindowOptions::ParseFps(const std::string& text, double& out) {
+  double fps = 0;
+  if (!Number(text, fps) || !std::isfinite(fps) || fps < 1 || fps > 1000) return false;
+  out = fps;
+  return true;
+}
+
 bool WindowOptions::Parse(int argc, char** argv, WindowOptions& out, std::vector<std::string>& rest,
                           std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -72,6 +79,12 @@ bool WindowOptions::Parse(int argc, char** argv, WindowOptions& out, std::vector
       if (!value(v)) return false;
       if (!Number(v, out.msaaSamples) || out.msaaSamples < 0 || out.msaaSamples > 16) {
         error = "--msaa wants 0 to 16, got '" + v + "'";
+        return false;
+      }
+    } else if (arg == "--fps") {
+      if (!value(v)) return false;
+      if (!ParseFps(v, out.maxFps)) {
+        error = "--fps wants frames per second between 1 and 1000, got '" + v + "'";
         return false;
       }
     } else if (arg == "--no-vsync") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +18,12 @@ struct WindowOptions {
   int width = 0;
   int height = 0;
   bool vsync = true;
+  // Frames per second at most, vsync or not; 0: the display's refresh rate (60 when the
+  // display does not tell).
+  double maxFps = 0;
+  // The bars around the game when the window is narrower or wider than the aspects the
+  // game is laid out for (see Letterbox).
+  Color barColor = Color::Black();
   // Multisampling of the 3D scene: 0 off, N samples, or AUTO_MSAA: 4 samples, except on
   // a software rasteriser outside screenshot mode, where it would halve the frame rate.
   static constexpr int AUTO_MSAA = -1;
@@ -30,10 +38,12 @@ struct WindowOptions {
   std::function<bool()> screenshotWhen;
 
   // Reads --device NAME, --size WxH, --screenshot FILE, --after SECONDS, --seed N,
-  // --msaa N and --no-vsync from the arguments; anything else is left in `rest`.
+  // --msaa N, --fps N and --no-vsync from the arguments; anything else is left in `rest`.
   // False with a message in `error` for a missing or malformed value.
   static bool Parse(int argc, char** argv, WindowOptions& out, std::vector<std::string>& rest,
                     std::string& error);
+  // A frame-rate cap from 1 to 1000; false for anything else.
+  static bool ParseFps(const std::string& text, double& out);
 };
 
 }  // namespace engine

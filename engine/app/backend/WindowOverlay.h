@@ -18,6 +18,9 @@ class WindowOverlay {
   // Around the scene's frame: before its update, after its render.
   virtual void BeginFrame() = 0;
   virtual void EndFrame() = 0;
+  // The last frame drew something. The window draws only frames with a new picture; while
+  // the overlay shows, it draws every frame so the overlay has the scene under it.
+  virtual bool Showing() const { return true; }
 };
 
 }  // namespace engine

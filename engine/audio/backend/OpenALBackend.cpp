@@ -8,7 +8,10 @@
 #include <AL/alext.h>
 #endif
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +42,26 @@ struct LoopbackApi {
   bool Load() { return false; }
 };
 #endif
+
+// ALSA's error handler type: where it reports, as printf arguments.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft and the ALSA library it loads print their own errors to stderr when no sound
+// card answers (nine lines for one missing card). Both are told to keep quiet: OpenAL
+// through its log level (read at its first call; a level the user set is kept), ALSA
+// through its error handler, set on the library OpenAL will load (it stays loaded).
+void QuietSoundLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+  }
+}
 
 }  // namespace
 
@@ -148,6 +171,7 @@ OpenALBackend::OpenALBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 OpenALBackend::~OpenALBackend() = default;
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice() {
+  if (!Log::Enabled()) QuietSoundLibraries();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {

@@ -18,7 +18,8 @@ class OpenALBackend final : public AudioBackend {
  public:
   static constexpr int MAX_SOURCES = 24;
 
-  // The default output device; null (logged as a warning) when none opens.
+  // The default output device; null (logged as a warning) when none opens. Unless the
+  // log's console output is on, the sound libraries' own messages are silenced first.
   static std::unique_ptr<OpenALBackend> OpenDevice();
   // A loopback device rendering 16-bit stereo at `sampleRate`; null when the extension
   // or the format is not available.

@@ -68,7 +68,9 @@ void ImGuiOverlay::BeginFrame() {
 void ImGuiOverlay::EndFrame() {
   if (!attached_) return;
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  ImDrawData* data = ImGui::GetDrawData();
+  showing_ = data && data->TotalVtxCount > 0;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace engine

@@ -14,9 +14,11 @@ class ImGuiOverlay final : public WindowOverlay {
   bool OnEvent(const SDL_Event& event) override;
   void BeginFrame() override;
   void EndFrame() override;
+  bool Showing() const override { return showing_; }
 
  private:
   bool attached_ = false;
+  bool showing_ = false;
 };
 
 }  // namespace engine

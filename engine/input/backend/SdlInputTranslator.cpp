@@ -5,18 +5,39 @@
 namespace engine {
 
 void SdlInputTranslator::SetSizes(int windowWidth, int windowHeight, int displayWidth, int displayHeight) {
+  SetLayout(windowWidth, windowHeight,
+            {0, 0, static_cast<float>(std::max(windowWidth, 1)), static_cast<float>(std::max(windowHeight, 1))},
+            displayWidth, displayHeight);
+}
+
+void SdlInputTranslator::SetLayout(int windowWidth, int windowHeight, Rect content, int displayWidth,
+                                   int displayHeight) {
   windowW_ = static_cast<float>(std::max(windowWidth, 1));
   windowH_ = static_cast<float>(std::max(windowHeight, 1));
   displayW_ = static_cast<float>(std::max(displayWidth, 1));
   displayH_ = static_cast<float>(std::max(displayHeight, 1));
+  content_ = content;
+  content_.width = std::max(content_.width, 1.0f);
+  content_.height = std::max(content_.height, 1.0f);
 }
 
-Vec2 SdlInputTranslator::FromWindow(float x, float y) const {
-  return {(x + 0.5f) * displayW_ / windowW_, displayH_ - (y + 0.5f) * displayH_ / windowH_};
+Vec2 SdlInputTranslator::FromContent(float x, float y) const {
+  return {(x - content_.x) * displayW_ / content_.width,
+          displayH_ - (y - content_.y) * displayH_ / content_.height};
 }
+
+Vec2 SdlInputTranslator::FromWindow(float x, float y) const { return FromContent(x + 0.5f, y + 0.5f); }
 
 Vec2 SdlInputTranslator::FromTouch(float nx, float ny) const {
-  return {Mathf::Clamp01(nx) * displayW_, (1.0f - Mathf::Clamp01(ny)) * displayH_};
+  return FromContent(Mathf::Clamp01(nx) * windowW_, Mathf::Clamp01(ny) * windowH_);
+}
+
+bool SdlInputTranslator::OnDisplay(Vec2 p) const {
+  return p.x >= 0 && p.y >= 0 && p.x <= displayW_ && p.y <= displayH_;
+}
+
+Vec2 SdlInputTranslator::ClampToDisplay(Vec2 p) const {
+  return {std::clamp(p.x, 0.0f, displayW_), std::clamp(p.y, 0.0f, displayH_)};
 }
 
 int SdlInputTranslator::FingerPointer(SDL_FingerID finger, bool create) {
@@ -36,16 +57,19 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, Input& input) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (down == mouseDown_) return true;  // a press we never saw start, or a repeat
+      if (down == mouseDown_) return true;  // a press we never saw start (or on a bar), or a repeat
+      Vec2 p = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (down && !OnDisplay(p)) return true;
       mouseDown_ = down;
-      mousePosition_ = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      mousePosition_ = ClampToDisplay(p);
       input.InjectPointer({down ? PointerPhase::Down : PointerPhase::Up, mousePosition_, 0});
       return true;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       if (mouseDown_) {
-        mousePosition_ = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        mousePosition_ =
+            ClampToDisplay(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         input.InjectPointer({PointerPhase::Move, mousePosition_, 0});
       }
       return true;
@@ -53,9 +77,11 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, Input& input) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       bool down = e.type == SDL_FINGERDOWN;
+      Vec2 p = FromTouch(e.tfinger.x, e.tfinger.y);
+      if (down && !OnDisplay(p)) return true;
       int id = FingerPointer(e.tfinger.fingerId, down);
       if (id < 0) return true;
-      Vec2 p = FromTouch(e.tfinger.x, e.tfinger.y);
+      p = ClampToDisplay(p);
       fingerPositions_[id] = p;
       PointerPhase phase =
           down ? PointerPhase::Down : (e.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move);

@@ -85,6 +85,8 @@ class BulletWorld {
   void SetContactCacheEnabled(bool enabled) { contactCache_.SetEnabled(enabled); }
 
   PhysicsWorld::Stats stats() const;
+  // A dynamic body is awake or a kinematic one still sweeps from its last move.
+  bool AnythingMoves() const;
 
   // Bullet damping that gives v *= 1 / (1 + drag * dt) per step of dt: Bullet scales
   // velocity by (1 - damping)^dt each step, so damping = 1 - (1 + drag * dt)^(-1 / dt).
@@ -100,7 +102,6 @@ class BulletWorld {
   bool ApplyPending();
   bool PushMovedTransforms();
   void Place(Body& body, bool teleport);
-  bool AnythingMoves() const;
   int AwakeDynamicBodies() const;
   void WakeTouching(const Body& body);
   void WriteBack();

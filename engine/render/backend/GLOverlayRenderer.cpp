@@ -47,7 +47,8 @@ bool GLOverlayRenderer::Init(std::string& error) {
   return true;
 }
 
-int GLOverlayRenderer::Draw(const Geometry2D& g, float screenW, float screenH, int fbW, int fbH) {
+int GLOverlayRenderer::Draw(const Geometry2D& g, float screenW, float screenH, int fbW, int fbH, int originX,
+                             int originY) {
   if (++frames_ % 120 == 0) textures_.Sweep();
   if (g.batches.empty()) return 0;
   glBindVertexArray(vao_);
@@ -79,7 +80,7 @@ int GLOverlayRenderer::Draw(const Geometry2D& g, float screenW, float screenH, i
       GLint y0 = static_cast<GLint>(std::floor(b.clip.y * sy));
       GLint x1 = static_cast<GLint>(std::ceil(b.clip.xMax() * sx));
       GLint y1 = static_cast<GLint>(std::ceil(b.clip.yMax() * sy));
-      glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+      glScissor(originX + x0, originY + y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

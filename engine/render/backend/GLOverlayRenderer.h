@@ -18,10 +18,11 @@ class GLOverlayRenderer {
   GLOverlayRenderer& operator=(const GLOverlayRenderer&) = delete;
 
   bool Init(std::string& error);
-  // `screen` is the size the geometry's pixels refer to, `framebuffer` the size drawn to.
+  // `screen` is the size the geometry's pixels refer to, `framebuffer` the size drawn to
+  // (at `origin` of the bound framebuffer, whose viewport the caller set).
   // Returns the number of draw calls made.
   int Draw(const Geometry2D& geometry, float screenWidth, float screenHeight, int framebufferWidth,
-           int framebufferHeight);
+           int framebufferHeight, int originX = 0, int originY = 0);
 
  private:
   GLProgram program_;

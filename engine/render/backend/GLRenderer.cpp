@@ -1,5 +1,6 @@
 #include "engine/render/backend/GLRenderer.h"
 
+#include "engine/render/FrameSignature.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/backend/GLShaders.h"
@@ -40,6 +41,8 @@ GLRenderer::~GLRenderer() {
   if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
   if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+  if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
+  if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
   if (instanceVao_) glDeleteVertexArrays(1, &instanceVao_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   for (ShadowMap* map : {&working_, &still_}) {
@@ -117,8 +120,28 @@ bool GLRenderer::IsSoftwareRenderer() {
 void GLRenderer::Finish() { glFinish(); }
 
 void GLRenderer::SetFramebufferSize(int width, int height) {
-  width_ = std::max(width, 1);
-  height_ = std::max(height, 1);
+  SetViewport(width, height, 0, 0, width, height, bars_);
+}
+
+void GLRenderer::SetViewport(int framebufferWidth, int framebufferHeight, int x, int y, int width, int height,
+                             Color bars) {
+  framebufferW_ = std::max(framebufferWidth, 1);
+  framebufferH_ = std::max(framebufferHeight, 1);
+  x_ = std::clamp(x, 0, framebufferW_ - 1);
+  y_ = std::clamp(y, 0, framebufferH_ - 1);
+  width_ = std::clamp(width, 1, framebufferW_ - x_);
+  height_ = std::clamp(height, 1, framebufferH_ - y_);
+  bars_ = bars;
+}
+
+void GLRenderer::ClearBars() {
+  if (x_ == 0 && y_ == 0 && width_ == framebufferW_ && height_ == framebufferH_) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, framebufferW_, framebufferH_);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(bars_.r, bars_.g, bars_.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GLRenderer::PrepareSceneTarget() {
@@ -160,7 +183,9 @@ void GLRenderer::ResolveSceneTarget() {
   auto blit = [&](unsigned from, unsigned to) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Into the window at the viewport; between offscreen targets at their origin.
+    int dx = to == 0 ? x_ : 0, dy = to == 0 ? y_ : 0;
+    glBlitFramebuffer(0, 0, width_, height_, dx, dy, dx + width_, dy + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   };
   if (!resolveViaTarget_) {
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
@@ -309,7 +334,56 @@ void GLRenderer::BindAtlas(GLProgram& program) {
   glUniform1i(program.Uniform("u_atlasWidth"), GLMeshAtlas::WIDTH);
 }
 
+bool GLRenderer::DrawFromSceneCopy(uint64_t sceneKey) {
+  if (!copyValid_ || sceneKey != copyKey_ || copyW_ != width_ || copyH_ != height_) return false;
+  ClearBars();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, x_, y_, x_ + width_, y_ + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+void GLRenderer::KeepSceneCopy(uint64_t sceneKey) {
+  // Only a scene that stood still for a frame is worth a copy.
+  bool still = havePreviousKey_ && sceneKey == previousKey_;
+  previousKey_ = sceneKey;
+  havePreviousKey_ = true;
+  if (!still || (copyValid_ && copyKey_ == sceneKey && copyW_ == width_ && copyH_ == height_)) return;
+  if (!copyFbo_) {
+    glGenFramebuffers(1, &copyFbo_);
+    glGenRenderbuffers(1, &copyColor_);
+  }
+  if (copyW_ != width_ || copyH_ != height_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, copyColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copyColor_);
+    copyW_ = width_;
+    copyH_ = height_;
+  }
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
+  glBlitFramebuffer(x_, y_, x_ + width_, y_ + height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  copyValid_ = glGetError() == GL_NO_ERROR;
+  copyKey_ = sceneKey;
+}
+
 void GLRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
+  const uint64_t sceneKey = reuseScene_ ? FrameSignature::Scene3D(frame) : 0;
+  if (reuseScene_ && DrawFromSceneCopy(sceneKey)) {
+    glViewport(x_, y_, width_, height_);
+    int calls = overlay_.Draw(frame.overlay, static_cast<float>(frame.width), static_cast<float>(frame.height),
+                              width_, height_, x_, y_);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    stats.shadowDrawCalls = 0;
+    stats.drawCalls = calls + 1;
+    return;
+  }
   AllocateShadowMaps(frame.settings.shadowMapSize);
   const bool scene3d = frame.camera.valid;
   if (scene3d) {
@@ -318,8 +392,16 @@ void GLRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
   }
 
   int shadowCalls = scene3d ? DrawShadows(frame) : 0;
+  ClearBars();
   PrepareSceneTarget();
-  glViewport(0, 0, width_, height_);
+  // Straight into the window (no multisampled target) the scene is drawn at the viewport,
+  // and its clear must leave the bars alone.
+  const bool direct = samples_ < 2;
+  glViewport(direct ? x_ : 0, direct ? y_ : 0, width_, height_);
+  if (direct) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x_, y_, width_, height_);
+  }
   Color bg = scene3d ? frame.camera.background : Color::Black();
   glClearColor(bg.r, bg.g, bg.b, 1);
   glDepthMask(GL_TRUE);
@@ -327,6 +409,7 @@ void GLRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
   glStencilMask(0xff);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (direct) glDisable(GL_SCISSOR_TEST);
 
   int calls = shadowCalls;
   if (scene3d) {
@@ -335,8 +418,10 @@ void GLRenderer::Render(const RenderFrame& frame, RenderStats& stats) {
     calls += particles_.Draw(frame);
   }
   ResolveSceneTarget();
+  if (reuseScene_) KeepSceneCopy(sceneKey);
+  glViewport(x_, y_, width_, height_);
   calls += overlay_.Draw(frame.overlay, static_cast<float>(frame.width), static_cast<float>(frame.height),
-                         width_, height_);
+                         width_, height_, x_, y_);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -472,6 +557,9 @@ int GLRenderer::DrawMain(const RenderFrame& frame) {
   const Vec3& eye = frame.camera.position;
   glUniform3f(mesh_.Uniform("u_cameraPos"), eye.x, eye.y, eye.z);
   glUniform2f(mesh_.Uniform("u_viewport"), static_cast<float>(width_), static_cast<float>(height_));
+  const bool direct = samples_ < 2;  // drawn at the viewport, not into a target of its own
+  glUniform2f(mesh_.Uniform("u_viewportOrigin"), direct ? static_cast<float>(x_) : 0.0f,
+              direct ? static_cast<float>(y_) : 0.0f);
   glUniform1f(mesh_.Uniform("u_vignette"), Mathf::Clamp01(s.vignette));
   Uniform3(mesh_.Uniform("u_vignetteColor"), s.vignetteColor, 1.0f);
   glBindVertexArray(instanceVao_);

@@ -37,9 +37,17 @@ class GLRenderer final : public RenderBackend {
   // `samples` > 1 draws the 3D scene multisampled into an offscreen target that is then
   // resolved into the window's framebuffer (clamped to what the GL offers; 0 or 1: off).
   bool Init(std::string& error, int samples = 4);
-  // Size of the framebuffer drawn to, in its pixels.
+  // Size of the framebuffer drawn to, in its pixels; frames fill it.
   void SetFramebufferSize(int width, int height);
+  // Frames are drawn into the `width` x `height` rectangle at (x, y) of a framebuffer of
+  // `framebufferWidth` x `framebufferHeight` (origin bottom-left); the rest of it is
+  // cleared to `bars`.
+  void SetViewport(int framebufferWidth, int framebufferHeight, int x, int y, int width, int height, Color bars);
   int samples() const { return samples_; }
+  // A window that draws only frames with a new picture turns this on: when the 3D scene
+  // of a frame looks as in the two frames before (only the 2D layer changed: a countdown),
+  // the scene is copied from the last one instead of being drawn again.
+  void SetReuseStillScene(bool on) { reuseScene_ = on; }
   void Render(const RenderFrame& frame, RenderStats& stats) override;
 
   // One line: GL version, renderer, multisampling.
@@ -63,6 +71,9 @@ class GLRenderer final : public RenderBackend {
   };
   void AllocateShadowMap(ShadowMap& map, int size);
   void AllocateShadowMaps(int size);
+  void ClearBars();
+  bool DrawFromSceneCopy(uint64_t sceneKey);
+  void KeepSceneCopy(uint64_t sceneKey);
   void PrepareSceneTarget();
   void ResolveSceneTarget();
   void ClassifyCasters(const RenderFrame& frame);
@@ -92,7 +103,15 @@ class GLRenderer final : public RenderBackend {
   size_t stillCount_ = 0, movingCount_ = 0;
   uint64_t frameStillKey_ = 0;
   std::vector<size_t> shadowStill_;  // per shadow group: still instances, stored first
-  int width_ = 1, height_ = 1;
+  int width_ = 1, height_ = 1;  // the viewport
+  int x_ = 0, y_ = 0;
+  int framebufferW_ = 1, framebufferH_ = 1;
+  Color bars_ = Color::Black();
+  bool reuseScene_ = false;
+  unsigned copyFbo_ = 0, copyColor_ = 0;
+  int copyW_ = 0, copyH_ = 0;
+  bool copyValid_ = false, havePreviousKey_ = false;
+  uint64_t copyKey_ = 0, previousKey_ = 0;
   int samples_ = 0;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   int msaaWidth_ = 0, msaaHeight_ = 0;

@@ -111,6 +111,7 @@ uniform vec3 u_groundColor;
 uniform vec3 u_rimColor;
 uniform vec3 u_cameraPos;
 uniform vec2 u_viewport;  // framebuffer pixels
+uniform vec2 u_viewportOrigin;
 uniform float u_vignette;
 uniform vec3 u_vignetteColor;
 out vec4 o_color;
@@ -144,7 +145,7 @@ void main() {
   c = c / (1.0 + max(c - 0.85, 0.0) * 0.8);
   // The vignette darkens the scene towards the corners (particles and the 2D layer,
   // drawn later, stay clear of it).
-  vec2 d = gl_FragCoord.xy / u_viewport * 2.0 - 1.0;
+  vec2 d = (gl_FragCoord.xy - u_viewportOrigin) / u_viewport * 2.0 - 1.0;
   float v = smoothstep(0.35, 1.25, length(d * vec2(1.0, 0.92))) * u_vignette;
   c *= mix(vec3(1.0), u_vignetteColor, v);
   o_color = vec4(c, 1.0);

@@ -3,6 +3,7 @@
 #include "app/RenderDemo.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/backend/WindowApp.h"
+#include "engine/render/backend/GLRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/backend/ScreenCapture.h"
@@ -82,6 +83,22 @@ TEST_F(GLRendererTest, MakesThePlannedCallsAndSkipsShadowsOfStillCasters) {
   EXPECT_GT(Frame().shadowDrawCalls, 1) << "the cache is made again without it";
   held.Rotate({0, 2, 0});
   EXPECT_EQ(Frame().shadowDrawCalls, 1);
+}
+
+TEST_F(GLRendererTest, AStillSceneIsCopiedNotDrawnAndLooksTheSame) {
+  app_->renderer().SetReuseStillScene(true);
+  scene_->Find("Match Particle")->SetActive(false);  // sparks would keep it moving
+  Frame();
+  const int full = Frame().drawCalls;  // stood still for a frame: copied after drawing
+  std::vector<uint8_t> drawn = ScreenCapture::ReadPixels(app_->drawableWidth(), app_->drawableHeight());
+  const RenderStats& copied = Frame();
+  EXPECT_EQ(copied.shadowDrawCalls, 0);
+  EXPECT_LT(copied.drawCalls, full - 4) << "the copy and the 2D layer only";
+  EXPECT_EQ(ScreenCapture::ReadPixels(app_->drawableWidth(), app_->drawableHeight()), drawn);
+  // A moving object is drawn again.
+  scene_->Find(RENDER_DEMO_HELD)->transform().Rotate({0, 20, 0});
+  EXPECT_GE(Frame().drawCalls, full - 1);
+  EXPECT_NE(ScreenCapture::ReadPixels(app_->drawableWidth(), app_->drawableHeight()), drawn);
 }
 
 TEST_F(GLRendererTest, OutlineRingShowsOnlyWhileEnabled) {

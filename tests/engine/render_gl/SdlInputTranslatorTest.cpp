@@ -61,10 +61,11 @@ class SdlInputTest : public ::testing::Test {
     input.SetMultiTouchEnabled(true);
     input.AddReceiver(&recorder);
   }
+  // Everything the events become, over as many frames as they take.
   std::vector<PointerEvent> Send(std::vector<SDL_Event> events) {
     for (const SDL_Event& e : events) translator.Translate(e, input);
     recorder.events.clear();
-    input.Dispatch();
+    for (int frame = 0; frame < 10 && (frame == 0 || input.HasPending()); ++frame) input.Dispatch();
     return recorder.events;
   }
   SdlInputTranslator translator;
@@ -111,6 +112,52 @@ TEST_F(SdlInputTest, FingersGetTheLowestFreePointerIds) {
   input.Dispatch();
   EXPECT_EQ(recorder.events.size(), 2u);
   for (const PointerEvent& e : recorder.events) EXPECT_EQ(e.phase, PointerPhase::Up);
+}
+
+// A click whose press and release SDL delivers between the same two frames.
+TEST_F(SdlInputTest, AQuickClickIsDownForAWholeFrame) {
+  translator.Translate(Button(SDL_MOUSEBUTTONDOWN, 100, 200), input);
+  translator.Translate(Button(SDL_MOUSEBUTTONUP, 100, 200), input);
+  input.Dispatch();
+  ASSERT_EQ(recorder.events.size(), 1u);
+  EXPECT_EQ(recorder.events[0].phase, PointerPhase::Down);
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_TRUE(input.GetMouseButton(0)) << "held through the frame's updates";
+  input.Dispatch();
+  ASSERT_EQ(recorder.events.size(), 2u);
+  EXPECT_EQ(recorder.events[1].phase, PointerPhase::Up);
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  EXPECT_FALSE(input.GetMouseButton(0));
+}
+
+// A 360 x 1150 window showing a 360 x 840 game between bars of 155 px.
+TEST_F(SdlInputTest, PressesOnTheBarsAreDroppedAndSlidesStayOnTheGame) {
+  translator.SetLayout(360, 1150, Rect{0, 155, 360, 840}, 360, 840);
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    std::vector<Vec2> positions;  // of the pointer events that come out
+  };
+  const std::vector<Case> cases = {
+      {"click on the top bar", {Button(SDL_MOUSEBUTTONDOWN, 100, 100), Button(SDL_MOUSEBUTTONUP, 100, 100)}, {}},
+      {"click on the bottom bar then a slide into the game",
+       {Button(SDL_MOUSEBUTTONDOWN, 100, 1100), Motion(100, 500), Button(SDL_MOUSEBUTTONUP, 100, 500)},
+       {}},
+      {"the game's top-left pixel", {Button(SDL_MOUSEBUTTONDOWN, 0, 155), Button(SDL_MOUSEBUTTONUP, 0, 155)},
+       {{0.5f, 839.5f}, {0.5f, 839.5f}}},
+      {"press in the game, slide onto the top bar, release there",
+       {Button(SDL_MOUSEBUTTONDOWN, 10, 165), Motion(10, 20), Button(SDL_MOUSEBUTTONUP, 10, 20)},
+       {{10.5f, 829.5f}, {10.5f, 840}, {10.5f, 840}}},
+      {"a finger on the bottom bar", {Finger(SDL_FINGERDOWN, 5, 0.5f, 0.99f), Finger(SDL_FINGERUP, 5, 0.5f, 0.5f)},
+       {}},
+      {"a finger in the middle", {Finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f), Finger(SDL_FINGERUP, 6, 0.5f, 0.5f)},
+       {{180, 420}, {180, 420}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointerEvent> events = Send(c.events);
+    ASSERT_EQ(events.size(), c.positions.size()) << c.what;
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].position, c.positions[i]) << c.what << " #" << i;
+  }
 }
 
 TEST_F(SdlInputTest, EscapeIsTheBackKeyAndRepeatsAreDropped) {

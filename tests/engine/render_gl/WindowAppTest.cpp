@@ -4,6 +4,7 @@
 #include "engine/app/backend/WindowApp.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/backend/ScreenCapture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -98,6 +99,9 @@ TEST_F(WindowAppTest, ClicksArriveAsPointerEventsFromTheBottomLeft) {
   up.type = SDL_MOUSEBUTTONUP;
   Push(up);
   ASSERT_TRUE(app_->Frame(*loop_));
+  ASSERT_EQ(pointers_.events.size(), 1u) << "a click between two frames is down for a whole frame";
+  EXPECT_TRUE(scene_->input().GetMouseButton(0));
+  ASSERT_TRUE(app_->Frame(*loop_));
   ASSERT_EQ(pointers_.events.size(), 2u);
   float h = static_cast<float>(scene_->display().height());
   EXPECT_EQ(pointers_.events[0].phase, PointerPhase::Down);
@@ -135,6 +139,50 @@ TEST_F(WindowAppTest, EscapeIsBackAndClosingEndsTheLoop) {
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_FALSE(app_->Frame(*loop_));
+}
+
+TEST_F(WindowAppTest, AStillSceneIsDrawnOnceUntilItChangesOrTheWindowIsUncovered) {
+  RenderWorld& world = scene_->GetSystem<RenderWorld>();
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(app_->Frame(*loop_));
+  EXPECT_EQ(world.framesDrawn(), 1);
+  PushWindow(SDL_WINDOWEVENT_EXPOSED);
+  ASSERT_TRUE(app_->Frame(*loop_));
+  EXPECT_EQ(world.framesDrawn(), 2);
+  ASSERT_TRUE(app_->Frame(*loop_));
+  EXPECT_EQ(world.framesDrawn(), 2);
+}
+
+// A window wider than 3:4 shows the game in the middle, between bars.
+TEST(WindowAppBars, AWideWindowPillarboxesTheGameWithBarsOfTheGivenColour) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions options;
+  options.width = 900;
+  options.height = 700;
+  options.barColor = Color::Hex(0xff0000);
+  WindowApp app(options);
+  std::string error;
+  if (!app.Open(error)) {
+    if (app.noGl()) GTEST_SKIP() << error;
+    FAIL() << error;
+  }
+  Scene scene;
+  app.Attach(scene);
+  HeadlessClock clock;
+  FrameLoop loop(scene, clock);
+  ASSERT_TRUE(app.Frame(loop));
+  Letterbox::Area v = app.viewport();
+  EXPECT_EQ(v, (Letterbox::Area{187, 0, 525, 700}));
+  EXPECT_EQ(scene.display().width(), 525);
+  EXPECT_EQ(scene.display().height(), 700);
+  std::vector<uint8_t> px = ScreenCapture::ReadPixels(app.drawableWidth(), app.drawableHeight());
+  auto red = [&](int x, int y) {
+    size_t i = (static_cast<size_t>(y) * app.drawableWidth() + x) * 4;
+    return px[i] > 240 && px[i + 1] < 16 && px[i + 2] < 16;
+  };
+  EXPECT_TRUE(red(10, 350));
+  EXPECT_TRUE(red(890, 350));
+  EXPECT_FALSE(red(450, 350)) << "the game's own picture in the middle";
+  app.Detach();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(WindowOptions, ReadsItsOptionsAndLeavesTheRest) {
   std::vector<std::string> rest;
   std::string error;
   ASSERT_TRUE(Parse({"--device", "notch", "--headless", "--size", "720x1280", "--screenshot", "a.png",
-                     "--after", "2.5", "--seed", "42", "--msaa", "0", "--no-vsync", "--levels", "1-3"},
+                     "--after", "2.5", "--seed", "42", "--msaa", "0", "--no-vsync", "--fps", "30", "--levels", "1-3"},
                     o, rest, error))
       << error;
   EXPECT_EQ(o.device, "notch");
@@ -33,6 +33,7 @@ TEST(WindowOptions, ReadsItsOptionsAndLeavesTheRest) {
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.msaaSamples, 0);
   EXPECT_FALSE(o.vsync);
+  EXPECT_DOUBLE_EQ(o.maxFps, 30);
   EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--levels", "1-3"}));
 }
 
@@ -40,7 +41,8 @@ TEST(WindowOptions, RejectsBadValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--device", "watch"},    {"--device"},      {"--size", "720"},   {"--size", "0x100"},
       {"--size", "720x1280x3"}, {"--after", "-1"}, {"--after", "soon"}, {"--after", "nan"},
-      {"--seed", "-3"},         {"--msaa", "64"},  {"--screenshot"}};
+      {"--seed", "-3"},         {"--msaa", "64"},  {"--screenshot"},      {"--fps", "0"},
+      {"--fps", "fast"},        {"--fps", "inf"},  {"--fps", "5000"}};
   for (const auto& args : bad) {
     WindowOptions o;
     std::vector<std::string> rest;

@@ -151,7 +151,7 @@ TEST_F(InputRoutingTest, SlidingBackOntoTheButtonStillClicks) {
   world.PointerMove(panelPoint);
   world.PointerMove(buttonPoint);
   world.PointerUp(buttonPoint);
-  world.StepFrames(1);
+  world.StepFrames(2);  // the release comes a frame after its press
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(log, (Log{"button:enter", "panel:enter", "button:down", "button:exit", "button:enter",
                       "button:up", "button:click", "button:exit", "panel:exit"}));

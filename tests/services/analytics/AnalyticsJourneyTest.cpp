@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/storage/PrefStore.h"
+#include "services/platform/ATTController.h"
 #include "tests/services/support/AnalyticsReceiver.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -138,6 +140,27 @@ TEST_F(AnalyticsJourneyTest, ARefusingDestinationLosesNothingAndAFlushSendsItLat
       << flush.out;
   EXPECT_EQ(ReceivedNames(), analytics);
   EXPECT_TRUE(NamesOf(Rows(failing.path()), "analytics").empty());
+}
+
+// The tools read the player's answer on the consent prompt from the data folder: the
+// social rows wait while it is not given and go once it is.
+TEST_F(AnalyticsJourneyTest, FlushFollowsThePlayersConsent) {
+  ASSERT_EQ(Journey(offline.path(), {}).exitCode, 0);
+  std::vector<std::string> social = NamesOf(Rows(offline.path()), "social");
+  ASSERT_FALSE(social.empty());
+  std::string env = "TWINFALL_SOCIAL_URL=" + receiver.Url("/social");
+  ProcessRun before = Twinfall({"events", "flush", "--data-dir", offline.path()}, {env}, scratch.path());
+  EXPECT_EQ(before.exitCode, 0) << before.out;
+  EXPECT_EQ(receiver.requestCount(), 0) << "sent without consent";
+  {
+    auto store = engine::PrefStore::Open(offline.path() + "/prefs.db");
+    ASSERT_TRUE(store);
+    store->SetInt(ATTController::SHOW_ATT_KEY, 1);
+  }
+  ProcessRun after = Twinfall({"events", "flush", "--data-dir", offline.path()}, {env}, scratch.path());
+  EXPECT_EQ(after.exitCode, 0) << after.out;
+  EXPECT_EQ(ReceivedNames(), social);
+  EXPECT_TRUE(NamesOf(Rows(offline.path()), "social").empty());
 }
 
 }  // namespace
