@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/TutorialManager.h"
 #include "data/GameData.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiSystem.h"
@@ -31,7 +32,7 @@ bool PairProbe::PreviousPairGone() const {
   return true;
 }
 
-std::string PairProbe::Describe() {
+nlohmann::ordered_json PairProbe::Describe() {
   GameManager* gm = GameManager::I();
   GameLogicController* logic = GameLogicController::I();
   nlohmann::ordered_json j;
@@ -84,14 +85,19 @@ std::string PairProbe::Describe() {
     }
     j["pair"] = points;
   }
-  return j.dump();
+  return j;
 }
 
 void PairProbe::Update() {
-  std::string line = Describe();
-  if (line == last_ && ++framesSincePrint_ < kFramesBetweenRepeats) return;
-  last_ = line;
+  nlohmann::ordered_json j = Describe();
+  std::string state = j.dump();
+  if (state == last_ && ++framesSincePrint_ < kFramesBetweenRepeats) return;
+  last_ = state;
   framesSincePrint_ = 0;
-  std::printf("twinfall-probe %s\n", line.c_str());
+  // The counters ride along without making a line new: a frame rate is read from two lines.
+  j["frame"] = scene().time().frameCount;
+  auto* world = scene().FindSystem<engine::RenderWorld>();
+  j["drawn"] = world ? world->framesDrawn() : 0;
+  std::printf("twinfall-probe %s\n", j.dump().c_str());
   std::fflush(stdout);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/DragableObject.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -14,14 +16,15 @@
 // and pairs left, the top popup, whether the tutorial hand shows, and a pair of twins
 // the player can see, as points in the window ("u", "v": 0..1 from its top-left
 // corner; null while one of them is hidden). The same pair is reported until both of
-// its objects have left the field; "pairsGone" counts the pairs that did. It reads
-// the game's state and changes nothing.
+// its objects have left the field; "pairsGone" counts the pairs that did. Each line
+// also carries the frames run and the pictures drawn so far ("frame", "drawn"), which
+// alone never make a line due. It reads the game's state and changes nothing.
 class PairProbe : public engine::Component {
  public:
   void Update() override;
 
  private:
-  std::string Describe();
+  nlohmann::ordered_json Describe();
   bool PreviousPairGone() const;
 
   std::vector<engine::Ref<DragableObject>> pair_;

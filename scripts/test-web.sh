@@ -20,14 +20,12 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 # Tests that cannot run under node, by reason. Everything else runs.
 declare -A CANNOT=(
-  ["run the twinfall executable as a child process, or fork and kill one"]="JourneyCommand\\.|LevelsCommand\\.|ConfigCheckCommand\\.|DataCommand\\.|DataCrash\\.|SaveLoadCrash\\.|PrefStore\\.SigkilledWriter"
-  ["need real TCP sockets (the loopback HTTP server) and curl's client: emscripten's sockets are WebSockets, and the browser's HttpClient is fetch(), checked in a page instead (http-check)"]="HttpClientTest\\.|HttpClientBlocking\\.|RemoteConfigSourceTest\\.|FirebaseRemoteConfigMgrTest\\.TheComponentFetchesOnceTheServiceExists"
+  ["run the twinfall executable as a child process (posix_spawn, fork, kill): emscripten has no processes, and the node build is twinfall-node.js, not app/twinfall"]="JourneyCommand\\.|LevelsCommand\\.|ConfigCheckCommand\\.|DataCommand\\.|DataCrash\\.|SaveLoadCrash\\.|PrefStore\\.SigkilledWriter|AssetLookup\\.WithoutModelPacksTheGameSaysWhereItLookedAndFails|AnalyticsJourneyTest\\.|AnalyticsUploaderTest\\.KilledUploaderLosesNoEvent"
+  ["serve HTTP from the test process (bind, listen, accept on 127.0.0.1): emscripten's sockets cannot listen (getsockname is a stub); and the wasm HttpClient is fetch(), which these node runs switch off, while its blocking send is refused; the fetch client is checked in a page instead (http-check)"]="HttpClientTest\\.|HttpClientBlocking\\.|RemoteConfigSourceTest\\.|FirebaseRemoteConfigMgrTest\\.TheComponentFetchesOnceTheServiceExists|AnalyticsUploaderTest\\.(EveryRow|AReceiverFailing|NothingIsSent|Quitting)|IPDetectorTest\\.(AGoodAnswer|BadAnswers)|LeaderboardServiceTest\\.(SignedIn|AFailingSilentSignIn)|LeaderboardPopupTest\\."
   ["set TZ and call tzset: the browser's local time comes from the browser"]="TimeFromEventTest\\.CountdownEndsAtTheLocalMidnightWhereTheNewDayBegins"
   ["need the browser's Gamepad API (SDL's game controllers), absent under node"]="SdlHaptics\\."
   ["capture the process's own stdout/stderr (gtest's CaptureStdout/CaptureStderr re-point the file descriptors), which emscripten's console streams do not follow under node"]="CommandLineValues\\.CommandsRefuseHostileOptions|HeadlessSaveFailure\\."
   ["make a named pipe (mkfifo), which node's file system has no call for"]="FileRefusal\\.NamedPipesAreRefusedWithoutBlocking"
-  ["arrived on main at the end of the web round and fail under node (most talk to a loopback HTTP server or run the executable); not yet looked at one by one"]="AssetLookup\\.WithoutModelPacksTheGameSaysWhereItLookedAndFails|AnalyticsJourneyTest\\.|AnalyticsUploaderTest\\.|LeaderboardPopupTest\\.|LeaderboardServiceTest\\.|IPDetectorTest\\."
-  ["accepts 297 of its fuzzed records under node where it asks for more than 300; not explained yet"]="SaveLoadBadInput\\.FuzzedRecordsAreRefusedOrRestoredCleanly"
 )
 if [ "$suites" = 1 ]; then
   echo "test-web: suites that cannot run under node:"

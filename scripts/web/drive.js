@@ -8,8 +8,8 @@
 //   3. a reload without ?level finds that progress: the next level is the stored one;
 //   4. a few matches there: screenshot; the browser's back button opens the pause popup
 //      (screenshot) and Escape closes it;
-//   5. figures: time to the first frame of level 1, frames per second on level 2 and
-//      level 10, the download's sizes;
+//   5. figures: time to the first frame of level 1, the game's pictures per second on
+//      level 2 and level 10 (one object held, so every frame draws), the download's sizes;
 //   6. http-check.html (when built): the fetch HTTP client against the server's /check/ answers.
 // Screenshots go to BUILD_DIR/shots/. Exits non-zero on the first failed check.
 'use strict';
@@ -181,14 +181,20 @@ async function matchPair(tools, tap) {
   return { before, after };
 }
 
-async function framesPerSecond(tools, seconds) {
-  return tools.evaluate(`new Promise((resolve) => {
-    let frames = 0; const start = performance.now();
-    function count(now) { frames++; if (now - start < ${seconds * 1000}) requestAnimationFrame(count);
-                          else resolve(frames * 1000 / (now - start)); }
-    requestAnimationFrame(count);
-  })`, true);
+// The game's own pace between two probe lines `seconds` apart: frames stepped and pictures
+// drawn per second. One object is held first, so that the scene moves (it turns) and every
+// frame draws a picture: a still scene is drawn only when it changes, at a low pace.
+async function gameRate(tools, seconds) {
+  const start = await tools.waitProbe('a visible pair', (p) => !p.spawning && p.pair && p.popup === '');
+  await tapMouse(tools, await canvasPoint(tools, start.pair[0]));
+  await sleep(500);
+  const a = tools.probes[tools.probes.length - 1];
+  await sleep(seconds * 1000);
+  const b = await tools.waitProbe('a probe line ' + seconds + ' s later', (p) => p.at >= a.at + seconds * 1000);
+  const dt = (b.at - a.at) / 1000;
+  return { steps: (b.frame - a.frame) / dt, drawn: (b.drawn - a.drawn) / dt, objects: b.objects, level: b.level };
 }
+const rateText = (r) => `${r.drawn.toFixed(1)} pictures/s (${r.steps.toFixed(1)} frames/s)`;
 
 function downloadSizes() {
   const out = {};
@@ -210,9 +216,8 @@ async function measureOnly(tools, base, query) {
   await tools.navigate(base + '?probe=1&' + query);
   await tools.waitProbe('the level to finish spawning', (p) => !p.spawning && p.objects > 0, LONG_WAIT_MS);
   await sleep(2000);
-  const fps = await framesPerSecond(tools, 5);
-  const last = tools.probes[tools.probes.length - 1];
-  console.log(`drive: ${query}: level ${last.level}, ${last.objects} objects: ${fps.toFixed(1)} fps at ${WIDTH}x${HEIGHT}`);
+  const rate = await gameRate(tools, 5);
+  console.log(`drive: ${query}: level ${rate.level}, ${rate.objects} objects: ${rateText(rate)} at ${WIDTH}x${HEIGHT}`);
   cleanUp();
   process.exit(0);
 }
@@ -282,11 +287,11 @@ async function main() {
   // 4. Some matches on level 2, then the pause popup through the back button.
   await tools.waitProbe('level 2 to finish spawning', (p) => !p.spawning && p.pair);
   await sleep(1000);
-  figures.fpsLevel2 = await framesPerSecond(tools, 5);
   for (let i = 0; i < 3; i++) await matchPair(tools, i % 2 ? tapTouch : tapMouse);
   ok('three matches on level 2');
   await sleep(800);
   await tools.screenshot('level2-after-matches.png');
+  figures.rateLevel2 = await gameRate(tools, 5);
   await tools.evaluate('history.back()');
   await tools.waitProbe('the pause popup after the back button', (p) => p.popup === 'Pause');
   await sleep(800);  // the popup slides in
@@ -302,8 +307,7 @@ async function main() {
   await tools.navigate(base + '?level=10&probe=1');
   await tools.waitProbe('level 10 to finish spawning', (p) => p.level === 10 && !p.spawning && p.objects > 0, LONG_WAIT_MS);
   await sleep(2000);
-  figures.fpsLevel10 = await framesPerSecond(tools, 5);
-  figures.objectsLevel10 = tools.probes[tools.probes.length - 1].objects;
+  figures.rateLevel10 = await gameRate(tools, 5);
   await tools.screenshot('level10.png');
   if (tools.errors.length) fail('the page threw: ' + tools.errors.join(' | '));
 
@@ -336,7 +340,8 @@ async function main() {
     console.log(`  ${ext.padEnd(9)} ${mb(figures.size[ext].bytes).padStart(9)}  gzip ${mb(figures.size[ext].gzip)}`);
   console.log(`  download, gzip: ${mb(figures.size.totalGzip)}`);
   console.log(`  first frame of level 1: ${figures.firstFrameOfLevel1Ms} ms after navigation`);
-  console.log(`  level 2: ${figures.fpsLevel2.toFixed(1)} fps, level 10 (${figures.objectsLevel10} objects): ${figures.fpsLevel10.toFixed(1)} fps at ${WIDTH}x${HEIGHT}`);
+  console.log(`  level 2 (${figures.rateLevel2.objects} objects, one held): ${rateText(figures.rateLevel2)} at ${WIDTH}x${HEIGHT}`);
+  console.log(`  level 10 (${figures.rateLevel10.objects} objects, one held): ${rateText(figures.rateLevel10)} at ${WIDTH}x${HEIGHT}`);
   fs.writeFileSync(path.join(shotsDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   cleanUp();
   console.log('drive: 1 passed, 0 failed');

@@ -43,10 +43,12 @@ struct LoopbackApi {
 };
 #endif
 
+#ifndef __EMSCRIPTEN__
 // ALSA's error handler type: where it reports, as printf arguments.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // OpenAL Soft and the ALSA library it loads print their own errors to stderr when no sound
 // card answers (nine lines for one missing card). Both are told to keep quiet: OpenAL
@@ -57,10 +59,14 @@ void QuietSoundLibraries() {
   if (done) return;
   done = true;
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__
+  // (The browser's OpenAL is WebAudio: no ALSA, and a program without dynamic linking
+  // stops at the first dlopen.)
   if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
   }
+#endif
 }
 
 }  // namespace
