@@ -147,30 +147,36 @@ std::vector<AutoplayResult> RunAutoplayLevels(const AutoplayOptions& o, bool pri
   return results;
 }
 
-int RunAutoplay(const CommandLine& cl) {
-  AutoplayOptions o;
-  std::string error;
+bool AutoplayOptionsFrom(const CommandLine& cl, AutoplayOptions& o, std::string* error) {
+  std::string& e = *error;
   const long long maxLevel = GameData::MAX_LEVEL_INDEX + 1;
-  o.seed = static_cast<uint64_t>(cl.IntegerIn("--seed", 0, std::numeric_limits<long long>::max(), &error).value_or(1));
+  o.seed = static_cast<uint64_t>(cl.IntegerIn("--seed", 0, std::numeric_limits<long long>::max(), &e).value_or(1));
   if (cl.Value("--levels")) {
-    if (auto levels = cl.RangeIn("--levels", 1, maxLevel, &error)) {
+    if (auto levels = cl.RangeIn("--levels", 1, maxLevel, &e)) {
       o.firstLevel = static_cast<int>(levels->first);
       o.lastLevel = static_cast<int>(levels->last);
     }
   } else {
     o.fromStoredProgress = true;
-    o.count = static_cast<int>(cl.IntegerIn("--count", 1, maxLevel, &error).value_or(3));
+    o.count = static_cast<int>(cl.IntegerIn("--count", 1, maxLevel, &e).value_or(3));
   }
-  if (auto rate = cl.NumberIn("--taps-per-second", 0.01, 1000, &error)) o.tapsPerSecond = static_cast<float>(*rate);
-  if (auto rate = cl.NumberIn("--skill", 0.01, 1000, &error)) o.tapsPerSecond = static_cast<float>(*rate);
-  if (auto e = cl.NumberIn("--error-rate", 0, 1, &error)) o.errorRate = static_cast<float>(*e);
+  if (auto rate = cl.NumberIn("--taps-per-second", 0.01, 1000, &e)) o.tapsPerSecond = static_cast<float>(*rate);
+  if (auto rate = cl.NumberIn("--skill", 0.01, 1000, &e)) o.tapsPerSecond = static_cast<float>(*rate);
+  if (auto rate = cl.NumberIn("--error-rate", 0, 1, &e)) o.errorRate = static_cast<float>(*rate);
   if (auto d = cl.Value("--device")) o.device = *d;
-  if (!error.empty()) {
-    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
-    return 2;
-  }
+  if (!e.empty()) return false;
   if (!engine::Display::FindProfile(o.device)) {
-    std::fprintf(stderr, "twinfall: unknown device '%s' (phone, notch, tablet)\n", o.device.c_str());
+    e = "unknown device '" + o.device + "' (phone, notch, tablet)";
+    return false;
+  }
+  return true;
+}
+
+int RunAutoplay(const CommandLine& cl) {
+  AutoplayOptions o;
+  std::string error;
+  if (!AutoplayOptionsFrom(cl, o, &error)) {
+    std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
   }
   auto results = RunAutoplayLevels(o, true);

@@ -42,6 +42,10 @@ std::string AutoplayLine(const AutoplayResult& r);
 // Prints on stderr what the player would be told about their saved progress (once each).
 void PrintSaveNotices();
 
+// The autoplay options of the command line (--levels A-B or --count N, --seed, --skill,
+// --error-rate, --device); false with `error` set when one is wrong.
+bool AutoplayOptionsFrom(const CommandLine& cl, AutoplayOptions& options, std::string* error);
+
 // `twinfall --headless --autoplay --levels A-B | --count N [--seed N] [--skill RATE]
 //  [--error-rate E]`. Returns the exit code.
 int RunAutoplay(const CommandLine& cl);

@@ -1,5 +1,7 @@
 #include "app/DataCommand.h"
 
+#include "app/PrivateCopy.h"
+
 #include "app/CommandLine.h"
 #include "data/GameData.h"
 #include "data/SaveGameManager.h"
@@ -8,8 +10,6 @@
 #include "engine/storage/PrefStore.h"
 
 #include <nlohmann/json.hpp>
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -27,23 +27,6 @@ using Json = nlohmann::ordered_json;
 // The preference database of the data folder (the app opens the same file).
 constexpr const char* kPrefsFileName = "prefs.db";
 constexpr const char* kUsage = "usage: twinfall data show [--data-dir DIR]\n";
-
-// A temporary folder removed with the object.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (fs::temp_directory_path() / "twinfall-data-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // A float as the shortest decimal that reads back as the same float (0.1f prints 0.1).
 double FloatForPrinting(double stored) {
@@ -75,23 +58,10 @@ bool ReadPreferences(const fs::path& root, Json& out, std::string& error,
   if (!fs::exists(fs::symlink_status(db, ec)) && !fs::exists(db, ec)) return true;
   // A pipe, a folder or a huge file where the store should be is reported, never read.
   if (!engine::BoundedFile::Check(db.string(), engine::BoundedFile::PREFERENCES_MAX_BYTES, &error)) return false;
-  ScratchDir scratch;
-  if (scratch.path().empty()) {
-    error = "cannot create a temporary folder";
-    return false;
-  }
-  fs::path copy = fs::path(scratch.path()) / kPrefsFileName;
-  for (const char* suffix : {"", "-wal"}) {
-    fs::path from = db.string() + suffix;
-    if (!fs::is_regular_file(from, ec)) continue;
-    fs::copy_file(from, copy.string() + suffix, ec);
-    if (ec) {
-      error = "cannot read " + from.string() + ": " + ec.message();
-      return false;
-    }
-  }
+  PrivateCopy copy;
+  if (!copy.Make(db.string(), &error)) return false;
   // Read-only: a damaged store is reported as it is, never repaired here.
-  auto store = engine::PrefStore::OpenReadOnly(copy.string(), &error);
+  auto store = engine::PrefStore::OpenReadOnly(copy.path(), &error);
   if (!store) return false;
   const auto& status = store->status();
   if (status.damaged) {

@@ -1,6 +1,7 @@
 #include "app/EventsCommand.h"
 
 #include "app/CommandLine.h"
+#include "app/PrivateCopy.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "engine/storage/DataFolder.h"
@@ -12,8 +13,6 @@
 #include "services/platform/ATTController.h"
 
 #include <nlohmann/json.hpp>
-
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,22 +27,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kUsage =
     "usage: twinfall events show [--data-dir DIR] [--json]\n"
     "       twinfall events flush [--data-dir DIR] [--settings FILE]\n";
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (fs::temp_directory_path() / "twinfall-events-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::optional<engine::Settings> LoadSettings(const CommandLine& cl, const std::string& dataDir,
                                              std::string* error) {
@@ -96,13 +79,8 @@ int Show(const CommandLine& cl, const std::string& dataDir) {
     return 0;
   }
   // Read a private copy: opening the file itself could change it (a log recovered).
-  ScratchDir scratch;
-  fs::path copy = fs::path(scratch.path()) / AnalyticsOutbox::FILE_NAME;
-  std::error_code ec;
-  fs::copy_file(source, copy, ec);
-  if (!ec && fs::exists(source.string() + "-wal"))
-    fs::copy_file(source.string() + "-wal", copy.string() + "-wal", ec);
-  auto outbox = ec ? nullptr : AnalyticsOutbox::Open(copy.string());
+  PrivateCopy copy;
+  auto outbox = copy.Make(source.string(), nullptr) ? AnalyticsOutbox::Open(copy.path()) : nullptr;
   if (!outbox) {
     std::fprintf(stderr, "twinfall: the analytics outbox in %s cannot be read\n", dataDir.c_str());
     return 1;
@@ -179,12 +157,8 @@ class StoredConsent {
   explicit StoredConsent(const std::string& dataDir) {
     fs::path source = fs::path(dataDir) / "prefs.db";
     std::error_code ec;
-    if (!fs::is_regular_file(source, ec) || scratch_.path().empty()) return;
-    fs::path copy = fs::path(scratch_.path()) / "prefs.db";
-    fs::copy_file(source, copy, ec);
-    if (!ec && fs::exists(source.string() + "-wal")) fs::copy_file(source.string() + "-wal", copy.string() + "-wal", ec);
-    if (ec) return;
-    store_ = engine::PrefStore::Open(copy.string());
+    if (!fs::is_regular_file(source, ec) || !copy_.Make(source.string(), nullptr)) return;
+    store_ = engine::PrefStore::Open(copy_.path());
     if (!store_) return;
     engine::PlayerPrefs::SetStore(store_.get());
     TrackingConsent::SetSource([] { return ATTController::HasConsent(); });
@@ -196,7 +170,7 @@ class StoredConsent {
   }
 
  private:
-  ScratchDir scratch_;
+  PrivateCopy copy_;
   std::unique_ptr<engine::PrefStore> store_;
 };
 

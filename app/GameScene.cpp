@@ -123,7 +123,7 @@ void BuildGameScene(Scene& scene, const GameSceneOptions& options) {
   };
   scene.CreateGameObject("NoInternetController")->AddComponent<NoInternetController>();
   scene.CreateGameObject("ParticleMatchManager")->AddComponent<ParticleMatchManager>();
-  scene.CreateGameObject("ParticleHighlight")->AddComponent<ParticleHighlight>();
+  scene.CreateGameObject("ParticleHighlight")->AddComponent<ParticleHighlight>()->height = kFloorTop + 0.05f;
   scene.CreateGameObject("SoundSpawnObjects")->AddComponent<SoundSpawnObjects>();
 
   GameObject* pileParent = scene.CreateGameObject("PileParent");

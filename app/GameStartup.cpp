@@ -50,9 +50,9 @@ class StartupReport : public engine::Component {
 
 bool StartsWithLoadingScreen(const CommandLine& cl) {
   if (cl.Has("--startup")) return true;
-  // The journey bot (--autoplay --journey) plays from the home screen at once.
+  // The bot (--autoplay, and --autoplay --journey from the home screen) plays at once.
   return !cl.Value("--level") && !cl.Has("--resume") && !cl.Has("--hold") && !cl.Value("--screenshot") &&
-         !(cl.Has("--autoplay") && cl.Has("--journey"));
+         !cl.Has("--autoplay");
 }
 
 void StartWithLoadingScreen(engine::Scene& scene, bool verbose, const std::string& remoteConfigFile,

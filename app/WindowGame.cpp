@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "app/AutoplayLevelRunner.h"
 #include "app/CommandLine.h"
 #include "app/DesignerShortcut.h"
 #include "app/GameStartup.h"
@@ -90,6 +92,16 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   bool journey = cl.Has("--autoplay") && cl.Has("--journey");
   JourneyOptions journeyOptions;
   if (journey && error.empty()) JourneyOptionsFrom(cl, journeyOptions, &error);
+  // The bot's levels in front of the viewer: --levels A-B (or --level N alone), else
+  // --count N from the stored progress.
+  bool autoplay = cl.Has("--autoplay") && !journey;
+  AutoplayOptions autoplayOptions;
+  if (autoplay && error.empty() && AutoplayOptionsFrom(cl, autoplayOptions, &error) && shortcut.level > 0 &&
+      !cl.Value("--levels")) {
+    autoplayOptions.fromStoredProgress = false;
+    autoplayOptions.firstLevel = autoplayOptions.lastLevel = shortcut.level;
+  }
+  if (autoplay) shortcut = {};  // the runner starts the levels itself
   if (!error.empty()) {
     std::fprintf(stderr, "twinfall: %s\n", error.c_str());
     return 2;
@@ -139,7 +151,10 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
     StartWithLoadingScreen(*scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""),
                            cl.ValueOr("--popup", ""));
   } else {
+    // The level's texts are right from the first frame of the bot's first level.
+    if (autoplay && !autoplayOptions.fromStoredProgress) GameData::SetCurrentLevel(autoplayOptions.firstLevel - 1);
     DesignerShortcut::BuildScene(*scene, shortcut);
+    if (autoplay) StateManager::I()->firstStateName = "Game";
     if (journey) {
       scene->CreateGameObject("AutoPlayer")
           ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
@@ -154,13 +169,23 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
       };
       scene->CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
     }
+    if (autoplay) {
+      scene->CreateGameObject("AutoPlayer")
+          ->AddComponent<AutoPlayer>(AutoPlayer::Skill{autoplayOptions.tapsPerSecond, autoplayOptions.errorRate},
+                                     autoplayOptions.seed * 7919 + 1);
+      scene->CreateGameObject("AutoplayLevelRunner")
+          ->AddComponent<AutoplayLevelRunner>(autoplayOptions, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+          });
+    }
   }
   // The window tells the player once when progress cannot be saved (a full disk, a
   // locked store); a headless run prints the same notice on stderr instead.
   scene->CreateGameObject("SaveNoticeToast")->AddComponent<SaveNoticeToast>();
   if (cl.Has("--probe")) scene->CreateGameObject("PairProbe")->AddComponent<PairProbe>();
   // A player's first start asks for tracking consent once; shortcuts and bots go straight in.
-  if (options.screenshotPath.empty() && !journey && !DesignerShortcut::StartsLevel(shortcut))
+  if (options.screenshotPath.empty() && !journey && !autoplay && !DesignerShortcut::StartsLevel(shortcut))
     ATTController::ShowIfNeeded({});
   // Closing the window is the app going to the background first: the unfinished level
   // and the framework's records are kept.

@@ -237,12 +237,17 @@ void GameLogicController::Match(DragableObject* dragable0) {
         dragable0->DisableRig();
         GPoolManager::I()->Despawn(&dragable0->gameObject());
         dragable0->Rig()->SetIsKinematic(false);
-        if (level != 0 && !LevelHelper::isCheating && FirebaseRemoteConfigMgr::enableCollection) {
-          if (CardListManager* cards = CardListManager::I()) cards->Add(dragable1);
+        CardListManager* cards = CardListManager::I();
+        if (level != 0 && !LevelHelper::isCheating && FirebaseRemoteConfigMgr::enableCollection && cards) {
+          cards->Add(dragable1);
         } else {
           dragable1->DisableOutline();
           dragable1->DisableRig();
           GPoolManager::I()->Despawn(&dragable1->gameObject());
+          // The match test counted a flight for collection mode that is not played (the
+          // cheat layout, no row in the scene): uncount it, or the clear would wait forever.
+          if (level > 0 && FirebaseRemoteConfigMgr::enableCollection)
+            if (GameManager* gm = GameManager::I()) --gm->numPlayingEffect;
         }
         if (VibrateManager* v = VibrateManager::I()) v->Haptic(HapticTypes::MediumImpact);
       });
@@ -293,7 +298,7 @@ void GameLogicController::OnDragableObjectsRemove() {
   isComplete = true;
   if (SaveLoadManager* save = SaveLoadManager::I()) save->ClearSaveGame();
   if (GameEvents* events = GameEvents::I()) events->EnableShield();
-  if (tut) tut->FadeInstruction(0, 0.3f);
+  if (tut) tut->EndTut();
   _gameManager->OnClear();
   if (clock) clock->OnClear();
   if (level > 1)

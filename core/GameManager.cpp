@@ -32,7 +32,6 @@
 #include "services/platform/GooglePlayerServiceMgr.h"
 #include "services/platform/NoInternetController.h"
 #include "ui/AudioSystem.h"
-#include "ui/ParticleHighlight.h"
 
 using engine::DOTween;
 using engine::Log;
@@ -106,10 +105,11 @@ void GameManager::Update() {
 void GameManager::PointerDown() {
   if (disableTouch || isSpawning || AdsManager::IsGamePausedForAds()) return;
   _mouseState = true;
-  if (TutorialManager* tut = _tutorialManager.get()) tut->KillTutorialSequence();
-  HandImageVisible = false;
-  if (ParticleHighlight* p = ParticleHighlight::I()) p->Hide();
-  if (TutorialManager* tut = _tutorialManager.get()) tut->StopDelayAnimationHand();
+  if (TutorialManager* tut = _tutorialManager.get()) {
+    tut->KillTutorialSequence();
+    tut->HideHand();  // the hand and the highlight marker under its object
+    tut->StopDelayAnimationHand();
+  }
   if (GameLogicController* logic = _gameLogicController.get()) logic->OnPointerDown();
 }
 
@@ -137,7 +137,11 @@ void GameManager::OnStartNewLevel() {
 
 void GameManager::StartNewLevel(bool isRestart) {
   GameEventLog::TrackLevelStart(GameData::GetCurrentLevel() + 1);
-  if (TutorialManager* tut = _tutorialManager.get()) tut->tutorialIndex = 0;
+  if (TutorialManager* tut = _tutorialManager.get()) {
+    tut->tutorialIndex = 0;
+    // Nothing of a tutorial that an earlier level left unfinished stays on screen.
+    tut->StopTutorial();
+  }
   GameEventLog::CheckInternetAndTrack();
   AdsLimiter::ResetLimitInter(AdsLimitType::AdBreak);
   OnStartNewLevel();
@@ -265,6 +269,8 @@ void GameManager::AfterClockAddStar() {
 
 void GameManager::OnGameToHome() {
   if (GameLogicController* logic = _gameLogicController.get()) logic->OnGobackHome();
+  // A tutorial left for home takes its hand, dimming and held play with it.
+  if (TutorialManager* tut = _tutorialManager.get()) tut->StopTutorial();
 }
 
 // ------------------------------------------------------------------ boosters
@@ -334,6 +340,9 @@ void GameManager::OnApplicationPause(bool pause) {
   SaveGameManager::I()->OnApplicationPause(pause);
   if (pause) {
     inBackground_ = true;
+    // The release of a press cut short by leaving never arrives: the press ends here, or
+    // the field would follow a pointer that is no longer down.
+    _mouseState = false;
     if (isStarted)
       if (SaveLoadManager* save = SaveLoadManager::I()) save->CheckAndSaveGame();
     return;

@@ -68,7 +68,6 @@ class GameManager : public Pelorin::SingletonMono<GameManager> {
   // ----- scene values
   engine::Ref<engine::Camera> CameraMain;
   engine::Color Blue = engine::Color::Hex(0x2f8cff);
-  bool HandImageVisible = false;  // the tutorial hand; hidden at every pointer down
 
   int numPlayingEffect = 0;
   // Developer runs keep the log on; the game switches it off before its first frame.

@@ -111,8 +111,7 @@ void SaveLoadManager::UpdateGameData() {
   }
   if (CardListManager* cards = CardListManager::I()) {
     Json collected = Json::array();
-    for (DragableObject* d : cards->list)
-      if (d) collected.push_back(Json{{"index", d->Index()}});
+    for (const CardListManager::Card& card : cards->Cards()) collected.push_back(Json{{"index", card.index}});
     if (!collected.empty()) data["collectedObjects"] = std::move(collected);
   }
   currentGameData = std::move(data);
@@ -154,7 +153,12 @@ void SaveLoadManager::StartFreshLevel(const std::string& why) {
 void SaveLoadManager::ClearField() {
   GameManager* gm = _gameManager;
   GameLogicController* logic = GameLogicController::I();
-  if (TutorialManager* tut = TutorialManager::I()) tut->tutorialIndex = 0;
+  if (TutorialManager* tut = TutorialManager::I()) {
+    tut->tutorialIndex = 0;
+    // A tutorial showing when the level was left ends with it (the restored level never
+    // starts one).
+    tut->StopTutorial();
+  }
   gm->SetIsSpawning(true);
   gm->SetMouseState(false);
   gm->OnStartNewLevel();
@@ -193,16 +197,15 @@ void SaveLoadManager::RestoreObjects(const Record& record, int startIndex) {
 void SaveLoadManager::RestoreCollected(const Record& record, int startIndex) {
   if (!FirebaseRemoteConfigMgr::enableCollection) return;
   ObjectLoader* loader = ObjectLoader::I();
-  if (!loader) return;
+  CardListManager* cards = CardListManager::I();
+  if (!loader || !cards) return;
   const auto& mainList = loader->GetPrefabs();
   int p = static_cast<int>(mainList.size());
   for (int g : record.collectedObjects) {
     Log::Info(std::to_string(g));
     if (p == 0) continue;
     engine::GameObject* templ = mainList[static_cast<size_t>((g % p + startIndex % p + p) % p)];
-    // The collected row does not yet exist as a place to put copies (nor a way to
-    // hand them back to the pool), so an entry is only checked and named here.
-    Log::Info("collected " + templ->name());
+    cards->AddRestored(templ, g, record.objectCount);
   }
 }
 

@@ -18,6 +18,10 @@ class LightEffectNoLoop : public engine::Component {
   float minSize = 0.5f;
   float maxSize = 1;
   float duration = 0.7f;
+  // The looping sparkle's settings, kept alike; a one-shot pop does not use them.
+  float loopTime = 2;
+  bool isAnim = false;
+  float timeCounter = 10;
   engine::Vec2 originalPos;
   engine::Vec2 originalDeltaSize;
 

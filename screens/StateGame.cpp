@@ -135,9 +135,21 @@ void StateGame::PlaceByMarkers() {
     }
     moveTo(of(ButtonHint.get()), y);
     moveTo(of(ButtonFreeze.get()), y);
-    for (GameObject* glow : {HintGlow.get(), FreezeGlow.get()})  // the tutorial glows behind them
+    // The booster tutorials' glows and hands at the buttons' height.
+    for (GameObject* glow : {HintGlow.get(), FreezeGlow.get()})
       if (glow) moveTo(&glow->transform(), y);
+    for (engine::RectTransform* hand : {TutHandHint.get(), TutHandFreeze.get()})
+      if (hand) moveTo(&hand->transform(), y);
   }
+  // The hands' rest: across as laid out (taken once, a sweeping hand is off it), up at
+  // the buttons' height.
+  if (!handRestTaken_) {
+    if (TutHandHint) tempAnchoredPosHint.x = TutHandHint->anchoredPosition().x;
+    if (TutHandFreeze) tempAnchoredPosFreeze.x = TutHandFreeze->anchoredPosition().x;
+    handRestTaken_ = true;
+  }
+  if (TutHandHint) tempAnchoredPosHint.y = TutHandHint->anchoredPosition().y;
+  if (TutHandFreeze) tempAnchoredPosFreeze.y = TutHandFreeze->anchoredPosition().y;
   if (worldTransformComboBar)
     moveTo(of(ComboBar::I()),
            cam->WorldToScreenPoint(worldTransformComboBar->transform().position()).y);
@@ -190,35 +202,68 @@ void StateGame::SyncTutorial() {
     bool shown = tut->ComplimentAlpha > 0;
     if (Compliment->gameObject().activeSelf() != shown) Compliment->gameObject().SetActive(shown);
     Compliment->alpha = tut->ComplimentAlpha;
+    Compliment->transform().SetLocalScale({tut->ComplimentScale, tut->ComplimentScale, 1});
   }
-  // The booster a tutorial asks for glows, breathing slowly.
+  SyncObjectHand(*tut);
+  SyncBoosterTutorial(*tut);
+}
+
+void StateGame::SyncObjectHand(TutorialManager& tut) {
+  if (!HandImage) return;
+  // The hand over the object the tutorial names, following it, pulsing.
+  std::optional<Vec3> target;
+  GameLogicController* logic = GameLogicController::I();
+  int i = tut.HandTargetIndex;
+  if (tut.HandVisible && CameraMain && logic && i >= 0 && i < static_cast<int>(logic->DragableObjects().size()))
+    target = CameraMain->WorldToScreenPoint(logic->DragableObjects()[static_cast<size_t>(i)]->transform().position());
+  if (HandImage->gameObject().activeSelf() != target.has_value()) HandImage->gameObject().SetActive(target.has_value());
+  if (!target) return;
+  HandImage->transform().SetPosition({target->x, target->y, 0});
+  HandImage->transform().SetLocalScale({tut.HandScale, tut.HandScale, 1});
+}
+
+void StateGame::SyncBoosterTutorial(TutorialManager& tut) {
+  auto show = [](engine::Component* c, bool on) {
+    if (c && c->gameObject().activeSelf() != on) c->gameObject().SetActive(on);
+  };
+  bool any = tut.HintHighlighted || tut.FreezeHighlighted;
+  if (engine::CanvasGroup* dim = BoosterTutCanvasgroup.get()) {
+    show(dim, any);
+    dim->alpha = tut.BoosterTutAlpha;
+    dim->blocksRaycasts = any;
+  }
+  // The button asked for stands in front of the dimming, the other behind it.
+  auto front = [](BoosterButton* button, bool want, bool& inFront, int restIndex) {
+    if (!button || want == inFront) return;
+    button->transform().SetSiblingIndex(want ? 2 : restIndex);
+    inFront = want;
+  };
+  front(ButtonHint.get(), tut.HintHighlighted, hintInFront_, 0);
+  front(ButtonFreeze.get(), tut.FreezeHighlighted, freezeInFront_, 1);
+  // The glow under it breathes slowly; the hand sweeps towards it; the bubble says why.
   float pulse = 1 + 0.08f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 4);
-  for (auto [glow, on] : {std::pair{HintGlow.get(), tut->HintHighlighted},
-                          std::pair{FreezeGlow.get(), tut->FreezeHighlighted}}) {
+  for (auto [glow, on] : {std::pair{HintGlow.get(), tut.HintHighlighted},
+                          std::pair{FreezeGlow.get(), tut.FreezeHighlighted}}) {
     if (!glow) continue;
     if (glow->activeSelf() != on) glow->SetActive(on);
     if (on) glow->transform().SetLocalScale({pulse, pulse, 1});
   }
-  if (!HandImage) return;
-  // The hand points at the object the tutorial names, or at the booster it asks for.
-  std::optional<Vec3> target;
-  if (tut->HintHighlighted && ButtonHint) {
-    target = ButtonHint->transform().position();
-  } else if (tut->FreezeHighlighted && ButtonFreeze) {
-    target = ButtonFreeze->transform().position();
-  } else if (tut->HandVisible && CameraMain) {
-    GameLogicController* logic = GameLogicController::I();
-    int i = tut->HandTargetIndex;
-    if (logic && i >= 0 && i < static_cast<int>(logic->DragableObjects().size()))
-      target = CameraMain->WorldToScreenPoint(
-          logic->DragableObjects()[static_cast<size_t>(i)]->transform().position());
+  struct Part {
+    engine::RectTransform* hand;
+    engine::RectTransform* bubble;
+    bool on;
+    Vec2 rest, sweep, bubbleOffset;
+  };
+  for (const Part& p : {Part{TutHandHint.get(), TutHintInstruction.get(), tut.HintHighlighted, tempAnchoredPosHint,
+                             tut.TutHandHintOffset, TutorialManager::HINT_INSTRUCTION_OFFSET},
+                        Part{TutHandFreeze.get(), TutFreezeInstruction.get(), tut.FreezeHighlighted,
+                             tempAnchoredPosFreeze, tut.TutHandFreezeOffset,
+                             TutorialManager::FREEZE_INSTRUCTION_OFFSET}}) {
+    show(p.hand, p.on);
+    show(p.bubble, p.on);
+    if (p.on && p.hand) p.hand->SetAnchoredPosition(p.rest + p.sweep);
+    if (p.on && p.bubble) p.bubble->SetAnchoredPosition(p.rest + p.bubbleOffset);
   }
-  HandImage->gameObject().SetActive(target.has_value());
-  if (!target) return;
-  // A gentle tap motion: the hand bobs towards its target.
-  float scale = Canvas() ? Canvas()->scaleFactor() : 1;
-  float bob = (1 + std::sin(static_cast<float>(engine::Time::unscaledTime()) * 7)) * 14 * scale;
-  HandImage->transform().SetPosition({target->x + bob * 0.5f, target->y - bob, 0});
 }
 
 // ------------------------------------------------------------------ entry and exit

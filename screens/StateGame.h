@@ -18,6 +18,7 @@ class Text;
 }  // namespace engine
 class BoosterButton;
 class LightEffectNoLoop;
+class TutorialManager;
 
 // The in-game screen ("Game"): the heads-up display over the play field while a level
 // runs. It shows the level number, the clock, the pause button, the hint and freeze
@@ -77,8 +78,18 @@ class StateGame : public GameState {
   engine::Ref<engine::Text> TextTutInstruction;
   engine::Ref<engine::CanvasGroup> Compliment;
   engine::Ref<engine::RectTransform> HandImage;
+  // The booster tutorials: the dimming over the screen (the booster row's third child, so
+  // the button asked for moves in front of it), the glow under that button, the hands that
+  // sweep towards it, their bubbles, and the hands' rest positions (anchored, measured
+  // before the first frame).
+  engine::Ref<engine::CanvasGroup> BoosterTutCanvasgroup;
   engine::Ref<engine::GameObject> HintGlow;
   engine::Ref<engine::GameObject> FreezeGlow;
+  engine::Ref<engine::RectTransform> TutHandHint;
+  engine::Ref<engine::RectTransform> TutHandFreeze;
+  engine::Ref<engine::RectTransform> TutHintInstruction;
+  engine::Ref<engine::RectTransform> TutFreezeInstruction;
+  engine::Vec2 tempAnchoredPosHint, tempAnchoredPosFreeze;
 
   engine::Vec2 TransformTimeProgressAnchorMin, TransformTimeProgressAnchorMax;
   engine::Vec2 TransformPanelStarAnchorMin, TransformPanelStarAnchorMax;
@@ -135,9 +146,14 @@ class StateGame : public GameState {
   void LandStar(engine::GameObject* star);
   void SyncClock();
   void SyncTutorial();
+  void SyncObjectHand(TutorialManager& tut);
+  void SyncBoosterTutorial(TutorialManager& tut);
   void OpenBoosterShop(BoosterType type);
   bool ClockPanelResting() const;
 
   int flyingStars_ = 0;
   float placedOverStrip_ = 0;
+  // Which booster button stands in front of the dimming now.
+  bool hintInFront_ = false, freezeInFront_ = false;
+  bool handRestTaken_ = false;
 };

@@ -61,38 +61,66 @@ Vec2 ExtensionMethods::Displacement(eDirection direction, float s) {
   return {0, 0};
 }
 
+void ExtensionMethods::Interrupt(RectTransform* rect) {
+  // The callbacks of the transitions stopped here are collected while they are killed and
+  // run once the kill is over, before the new transition touches the panel.
+  std::vector<std::function<void()>> stopped;
+  std::vector<std::function<void()>>* outer = interrupted_;
+  interrupted_ = &stopped;
+  engine::DOKill(*rect);
+  interrupted_ = outer;
+  for (auto& callback : stopped) callback();
+}
+
+void ExtensionMethods::KeepCallback(Tween& last, std::function<void()> callback) {
+  if (!callback) return;
+  // Runs once: when the transition completes, or when a later Show, Hide or HideNoAnim
+  // of the same panel stops it (a caller waiting for the panel then still hears of it).
+  auto pending = std::make_shared<std::function<void()>>(std::move(callback));
+  last.OnComplete([pending] {
+    auto fn = std::move(*pending);
+    *pending = nullptr;
+    if (fn) fn();
+  });
+  last.OnKill([pending] {
+    if (!*pending || !interrupted_) return;
+    interrupted_->push_back(std::move(*pending));
+    *pending = nullptr;
+  });
+}
+
 void ExtensionMethods::Show(RectTransform* rect, eDirection direction, Vec2 posMin, Vec2 posMax,
                             std::function<void()> callback, const Curve& curve, Ease ease,
                             float duration, float delay) {
   if (!rect) return;
+  Interrupt(rect);
   rect->gameObject().SetActive(true);
   rect->transform().SetLocalScale({1, 1, 1});
-  engine::DOKill(*rect);
   Vec2 d = Displacement(direction, offset);
   rect->SetAnchors(posMin + d, posMax + d);
   AnchorTween(rect, true, posMin, duration, ease, curve).SetDelay(delay);
   Tween last = AnchorTween(rect, false, posMax, duration, ease, curve);
   last.SetDelay(delay);
-  if (callback) last.OnComplete(std::move(callback));
+  KeepCallback(last, std::move(callback));
 }
 
 void ExtensionMethods::Hide(RectTransform* rect, eDirection direction, Vec2 posMin, Vec2 posMax,
                             std::function<void()> callback, Ease ease, const Curve& curve,
                             float delay, float duration) {
   if (!rect) return;
-  engine::DOKill(*rect);
+  Interrupt(rect);
   rect->SetAnchors(posMin, posMax);
   Vec2 d = Displacement(direction, offset);
   AnchorTween(rect, false, posMax + d, duration, ease, curve).SetDelay(delay);
   Tween last = AnchorTween(rect, true, posMin + d, duration, ease, curve);
   last.SetDelay(delay);
-  if (callback) last.OnComplete(std::move(callback));
+  KeepCallback(last, std::move(callback));
 }
 
 void ExtensionMethods::HideNoAnim(RectTransform* rect, eDirection direction, Vec2 posMin,
                                   Vec2 posMax) {
   if (!rect) return;
-  engine::DOKill(*rect);
+  Interrupt(rect);
   Vec2 d = Displacement(direction, offset);
   rect->SetAnchors(posMin + d, posMax + d);
 }

@@ -14,6 +14,7 @@ namespace engine {
 class Camera;
 class Graphic;
 class RectTransform;
+class Tween;
 }  // namespace engine
 
 // The small UI operations every screen uses: sliding a panel in from a side of its
@@ -33,9 +34,13 @@ class ExtensionMethods {
   // The anchor shift of a side at distance s; (0, 0) for a value that is no side.
   static engine::Vec2 Displacement(eDirection direction, float s);
 
-  // Slides in from `direction`: activates the panel at scale 1, stops its tweens, puts it
+  // Slides in from `direction`: stops the panel's tweens, activates it at scale 1, puts it
   // beyond that side at once, then after `delay` tweens both anchors to their resting
   // place over `duration`; `callback` runs when the anchorMax tween completes.
+  //
+  // Show, Hide and HideNoAnim stop a transition still running on the panel; its callback
+  // then runs at once, before the new transition starts, so whoever waits for the panel
+  // is never left waiting.
   static void Show(engine::RectTransform* rect, eDirection direction, engine::Vec2 posMin,
                    engine::Vec2 posMax, std::function<void()> callback = nullptr,
                    const Curve& curve = nullptr, engine::Ease ease = engine::Ease::OutCirc,
@@ -96,5 +101,9 @@ class ExtensionMethods {
 
  private:
   static engine::RandomGenerator& Rng();
+  // Stops the panel's tweens and runs the callbacks of the transitions that stopped.
+  static void Interrupt(engine::RectTransform* rect);
+  static void KeepCallback(engine::Tween& last, std::function<void()> callback);
   static inline std::string clipboard_;
+  static inline std::vector<std::function<void()>>* interrupted_ = nullptr;
 };

@@ -47,6 +47,8 @@ void Draw2D::DrawImageSliced(Rect rect, std::shared_ptr<const Texture> texture, 
     t *= k;
   }
   const Rect& uv = style.uv;
+  ImageStyle part0 = style;
+  if (style.rotation != 0 && !style.pivot) part0.pivot = rect.center();
   // Texture space runs top-down: the top border is at the start of the uv rectangle.
   float ul = borders.x / tw, ur = borders.z / tw, ut = borders.w / th, ub = borders.y / th;
   float xs[4] = {rect.x, rect.x + l, rect.xMax() - r, rect.xMax()};
@@ -57,7 +59,7 @@ void Draw2D::DrawImageSliced(Rect rect, std::shared_ptr<const Texture> texture, 
     for (int i = 0; i < 3; ++i) {
       Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
       if (part.width <= 0 || part.height <= 0) continue;
-      ImageStyle s = style;
+      ImageStyle s = part0;
       s.fill = ImageFill::None;
       s.cornerRadius = 0;
       s.uv = {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]};

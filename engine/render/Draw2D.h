@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct RectStyle {
   Color shadowColor = Color::Clear();  // transparent: no shadow
   Vec2 shadowOffset{0, -6};            // pixels (y up)
   float shadowSoftness = 12;           // blur radius in pixels
+  // Turned by `rotation` radians (anticlockwise on screen) about `pivot`, the
+  // rectangle's centre when unset. The drop shadow keeps its offset on screen.
+  float rotation = 0;
+  std::optional<Vec2> pivot{};
+  // Adds its light to what is behind instead of covering it (glows, shines).
+  bool additive = false;
 };
 
 // An image: a part of a texture, tinted, optionally partly filled and with rounded corners.
@@ -38,6 +45,12 @@ struct ImageStyle {
   int fillOrigin = 0;
   bool fillClockwise = true;
   float cornerRadius = 0;
+  // Turned by `rotation` radians (anticlockwise on screen) about `pivot`, the
+  // rectangle's centre when unset; fills and rounded corners turn with the image.
+  float rotation = 0;
+  std::optional<Vec2> pivot{};
+  // Adds its light to what is behind instead of covering it (light rays, glows).
+  bool additive = false;
 };
 
 // One glyph of a text run: where it goes on screen and where it is in the atlas (uv as
@@ -73,7 +86,8 @@ class Draw2D {
   void FillRect(Rect rect, const RectStyle& style);
   void DrawImage(Rect rect, std::shared_ptr<const Texture> texture, const ImageStyle& style = {});
   // A nine-slice image: the borders (left, bottom, right, top, in texture pixels) keep
-  // their size (times `borderScale`), the middle stretches. Adds up to nine image commands.
+  // their size (times `borderScale`), the middle stretches. Adds up to nine image commands,
+  // which turn together about the whole rectangle's pivot.
   void DrawImageSliced(Rect rect, std::shared_ptr<const Texture> texture, Vec4 borders,
                        const ImageStyle& style = {}, float borderScale = 1);
   // Glyph quads sharing one atlas texture (R8 coverage or RGBA8).

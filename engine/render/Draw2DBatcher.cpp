@@ -24,6 +24,43 @@ struct QuadShape {
   Color colour;
   Vertex2D::Kind kind = Vertex2D::Solid;
   const ImageStyle* image = nullptr;  // fill settings
+  // The turn of the quad's corners about `pivot` (screen pixels).
+  float cosTurn = 1, sinTurn = 0;
+  Vec2 pivot;
+  bool additive = false;
+};
+
+// How a shape turns: about its pivot, or about `centre` when it has none.
+struct Turn {
+  float cosTurn = 1, sinTurn = 0;
+  Vec2 pivot;
+  bool turned() const { return sinTurn != 0 || cosTurn != 1; }
+  Vec2 Apply(Vec2 p) const {
+    Vec2 d = p - pivot;
+    return {pivot.x + d.x * cosTurn - d.y * sinTurn, pivot.y + d.x * sinTurn + d.y * cosTurn};
+  }
+  // The upright rectangle around `r` once turned.
+  Rect Bounds(const Rect& r) const {
+    if (!turned()) return r;
+    Vec2 c[4] = {Apply({r.x, r.y}), Apply({r.xMax(), r.y}), Apply({r.xMax(), r.yMax()}), Apply({r.x, r.yMax()})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  static Turn Of(float radians, const std::optional<Vec2>& pivot, Vec2 centre) {
+    Turn t;
+    if (radians != 0) {
+      t.cosTurn = std::cos(radians);
+      t.sinTurn = std::sin(radians);
+    }
+    t.pivot = pivot.value_or(centre);
+    return t;
+  }
 };
 
 class Builder {
@@ -62,6 +99,12 @@ class Builder {
   void PopClip() {
     if (!clips_.empty()) clips_.pop_back();
   }
+  static void SetTurn(QuadShape& s, const Turn& t, bool additive) {
+    s.cosTurn = t.cosTurn;
+    s.sinTurn = t.sinTurn;
+    s.pivot = t.pivot;
+    s.additive = additive;
+  }
   Rect CurrentClip() const { return clips_.empty() ? screen_ : clips_.back(); }
 
   bool Visible(const Rect& area) const {
@@ -97,10 +140,12 @@ class Builder {
     const float ys[4] = {s.quad.y, s.quad.y, s.quad.yMax(), s.quad.yMax()};
     const float us[4] = {s.uv.x, s.uv.xMax(), s.uv.xMax(), s.uv.x};
     const float vs[4] = {s.uv.yMax(), s.uv.yMax(), s.uv.y, s.uv.y};
+    const Turn turn{s.cosTurn, s.sinTurn, s.pivot};
     for (int i = 0; i < 4; ++i) {
       Vertex2D v;
-      v.x = xs[i];
-      v.y = ys[i];
+      Vec2 corner = turn.Apply({xs[i], ys[i]});
+      v.x = corner.x;
+      v.y = corner.y;
       v.u = us[i];
       v.v = vs[i];
       v.r = ToByte(s.colour.r);
@@ -114,6 +159,7 @@ class Builder {
       v.radius = s.radius;
       v.softness = s.softness;
       v.kind = static_cast<float>(s.kind);
+      v.additive = s.additive ? 1.0f : 0.0f;
       if (s.image && s.image->fill == ImageFill::Radial360) {
         v.fillMethod = 3;
         v.fillAmount = Mathf::Clamp01(s.image->fillAmount);
@@ -134,8 +180,11 @@ class Builder {
     float soft = std::max(st.shadowSoftness, 0.0f);
     Rect shadowRect{r.x + st.shadowOffset.x - soft, r.y + st.shadowOffset.y - soft, r.width + 2 * soft,
                     r.height + 2 * soft};
-    bool shapeVisible = st.color.a > 0 && Visible(r);
-    bool shadowVisible = shadow && Visible(shadowRect);
+    const Turn turn = Turn::Of(st.rotation, st.pivot, r.center());
+    // The shadow turns with the shape and keeps its offset on screen.
+    const Turn shadowTurn{turn.cosTurn, turn.sinTurn, turn.pivot + st.shadowOffset};
+    bool shapeVisible = st.color.a > 0 && Visible(turn.Bounds(r));
+    bool shadowVisible = shadow && Visible(shadowTurn.Bounds(shadowRect));
     if (!shapeVisible && !shadowVisible) {
       ++out_.culledCommands;
       return;
@@ -152,6 +201,7 @@ class Builder {
       s.softness = std::max(soft, 0.5f);
       s.colour = st.shadowColor;
       s.kind = Vertex2D::Shadow;
+      SetTurn(s, shadowTurn, st.additive);
       Emit(s);
     }
     if (shapeVisible) {
@@ -163,6 +213,7 @@ class Builder {
       s.radius = radius;
       s.colour = st.color;
       s.kind = Vertex2D::Solid;
+      SetTurn(s, turn, st.additive);
       Emit(s);
     }
   }
@@ -193,7 +244,8 @@ class Builder {
     } else if (st.fill == ImageFill::Radial360 && amount <= 0) {
       r.width = 0;
     }
-    if (st.tint.a <= 0 || !Visible(r)) {
+    const Turn turn = Turn::Of(st.rotation, st.pivot, c.rect.center());
+    if (st.tint.a <= 0 || !Visible(turn.Bounds(r))) {
       ++out_.culledCommands;
       return;
     }
@@ -208,6 +260,7 @@ class Builder {
     s.colour = st.tint;
     s.kind = c.texture->format() == TextureFormat::R8 ? Vertex2D::Coverage : Vertex2D::Image;
     s.image = &st;
+    SetTurn(s, turn, st.additive);
     Emit(s);
   }
 

@@ -13,7 +13,8 @@ namespace engine {
 // One vertex of the 2D layer. The fragment shader draws every shape from these values:
 // a signed-distance rounded rectangle around `local` (pixels from the shape's centre)
 // for rectangles, shadows and rounded images, the texture for images and glyphs, and the
-// radial fill test.
+// radial fill test. A turned shape has turned corners and the same `local` values, so
+// its distance field turns with it.
 struct Vertex2D {
   enum Kind : uint8_t { Solid = 0, Shadow = 1, Image = 2, Coverage = 3 };
   float x = 0, y = 0;  // screen pixels, bottom-left origin
@@ -23,7 +24,8 @@ struct Vertex2D {
   float halfWidth = 0, halfHeight = 0;
   float radius = 0, softness = 0;
   float kind = 0, fillAmount = 1;
-  float fillMethod = 0, fillOrigin = 0, fillClockwise = 1, unused = 0;
+  float fillMethod = 0, fillOrigin = 0, fillClockwise = 1;
+  float additive = 0;  // 1: the colour adds to what is behind (the shader writes no coverage)
 };
 
 // A run of consecutive quads drawn with one call: same texture, same clip.

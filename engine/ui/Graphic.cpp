@@ -13,7 +13,7 @@
 namespace engine {
 
 Graphic::Graphic(const Graphic& o)
-    : Component(o), color(o.color), raycastTarget(o.raycastTarget), tint_(o.tint_) {}
+    : Component(o), color(o.color), raycastTarget(o.raycastTarget), additive(o.additive), tint_(o.tint_) {}
 
 void Graphic::Awake() { gameObject().GetOrAddComponent<RectTransform>(); }
 
@@ -65,6 +65,12 @@ bool Graphic::Raycast(Vec2 screen, const UiDrawState& state) const {
 
 Color Graphic::DrawColor(float groupAlpha) const {
   return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * groupAlpha};
+}
+
+float Graphic::ScreenTurn(const Affine2D& m) {
+  if (m.Determinant() <= 0) return 0;
+  if (m.AxisAligned()) return m.a < 0 ? PI : 0;  // half a turn keeps the axes
+  return std::atan2(m.b, m.a);
 }
 
 Rect Graphic::ScreenRect(const Affine2D& m, Rect r) {

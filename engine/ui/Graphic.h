@@ -31,6 +31,8 @@ class Graphic : public Component {
   Color color = Color::White();
   // Takes touches (when the canvas groups above let it).
   bool raycastTarget = true;
+  // Adds its light to what is behind instead of covering it: light rays, glows, shines.
+  bool additive = false;
 
   Graphic() = default;
   Graphic(const Graphic& other);
@@ -62,9 +64,12 @@ class Graphic : public Component {
   // Graphics that draw their shadow themselves (a box with a soft shadow) say so.
   virtual bool DrawsOwnShadow() const { return false; }
   Rect LocalRect() const;
-  // The element-space rectangle `r` on the screen. Rotation is not drawn: the
-  // rectangle keeps its scaled size, centred where the rotated one would be.
+  // The element-space rectangle `r` on the screen before its turn: its scaled size,
+  // centred where the turned one is. Draw it turned by ScreenTurn about its centre.
   static Rect ScreenRect(const Affine2D& toScreen, Rect r);
+  // How far the element is turned on screen, radians anticlockwise (0 for a mirrored
+  // or degenerate matrix, which is drawn upright).
+  static float ScreenTurn(const Affine2D& toScreen);
 
  private:
   Color tint_ = Color::White();

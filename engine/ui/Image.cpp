@@ -33,6 +33,9 @@ void Image::EmitBox(Draw2D& draw, const UiDrawState& s, Color c, Rect screen) co
   RectStyle style;
   style.color = c;
   style.cornerRadius = cornerRadius * s.scaleFactor;
+  style.rotation = ScreenTurn(s.toScreen);
+  style.pivot = screen.center();
+  style.additive = additive && !s.shadowPass;
   auto* shadow = gameObject().GetComponent<Shadow>();
   if (shadow && shadow->isActiveAndEnabled()) {
     style.shadowColor = shadow->effectColor;
@@ -70,6 +73,10 @@ void Image::Emit(Draw2D& draw, const UiDrawState& s, Color c) const {
   style.uv = sprite->uv();
   style.tint = c;
   style.cornerRadius = cornerRadius * s.scaleFactor;
+  // The picture turns about its rectangle's centre, which is where the turned one lies.
+  style.rotation = ScreenTurn(s.toScreen);
+  style.pivot = ScreenRect(s.toScreen, local).center();
+  style.additive = additive && !s.shadowPass;
   float screenPerUnit = std::sqrt(s.toScreen.a * s.toScreen.a + s.toScreen.b * s.toScreen.b);
   float borderScale =
       screenPerUnit / (sprite->pixelsPerUnit * std::max(pixelsPerUnitMultiplier, 1e-3f));

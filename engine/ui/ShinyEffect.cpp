@@ -3,6 +3,8 @@
 #include "engine/render/Draw2D.h"
 #include "engine/tween/TweenManager.h"
 
+#include <cmath>
+
 namespace engine {
 
 ShinyEffect::ShinyEffect(const ShinyEffect& o)
@@ -11,7 +13,8 @@ ShinyEffect::ShinyEffect(const ShinyEffect& o)
       width(o.width),
       brightness(o.brightness),
       softness(o.softness),
-      clipInset(o.clipInset) {}
+      clipInset(o.clipInset),
+      slant(o.slant) {}
 
 void ShinyEffect::Play(float duration) {
   sweep_.Kill();
@@ -32,15 +35,29 @@ void ShinyEffect::Emit(Draw2D& draw, const UiDrawState& state, Color tint) const
   Rect clip{r.x + r.width * clipInset, r.y + r.height * clipInset, r.width * (1 - 2 * clipInset),
             r.height * (1 - 2 * clipInset)};
   if (clip.width <= 0 || clip.height <= 0) return;
-  float bandWidth = clip.width * width;
-  float x = clip.x - bandWidth + location * (clip.width + bandWidth);
-  RectStyle style;
-  style.color = Color::Clear();
-  style.shadowColor = {tint.r, tint.g, tint.b, tint.a * brightness};
-  style.shadowOffset = {0, 0};
-  style.shadowSoftness = bandWidth * softness;
+  const float lean = Mathf::Clamp(slant, -60.0f, 60.0f) * DEG2RAD;
+  const float bandWidth = clip.width * width;
+  // Tall enough to cross the clip at its lean; it travels its whole slanted width, so it
+  // enters and leaves the element completely.
+  const float bandHeight = clip.height / std::cos(lean) + 2 * bandWidth;
+  const float across = bandWidth * std::cos(lean) + bandHeight * std::fabs(std::sin(lean));
+  const float x = clip.x - across * 0.5f + location * (clip.width + across);
+  const Rect band{x - bandWidth * 0.5f, clip.center().y - bandHeight * 0.5f, bandWidth, bandHeight};
+  auto glow = [&](float widthShare, float soft, float alpha) {
+    Rect part{band.center().x - band.width * widthShare * 0.5f, band.y, band.width * widthShare, band.height};
+    RectStyle style;
+    style.color = Color::Clear();
+    style.shadowColor = {tint.r, tint.g, tint.b, tint.a * alpha};
+    style.shadowOffset = {0, 0};
+    style.shadowSoftness = soft;
+    style.rotation = -lean;  // anticlockwise is positive: a right lean turns clockwise
+    style.pivot = band.center();
+    style.additive = true;
+    draw.FillRect(part, style);
+  };
   draw.PushClip(clip);
-  draw.FillRect({x, clip.y - bandWidth, bandWidth, clip.height + 2 * bandWidth}, style);
+  glow(1.0f, bandWidth * softness, brightness * 0.55f);  // the soft light
+  glow(0.3f, bandWidth * 0.08f, brightness);             // its bright core
   draw.PopClip();
 }
 

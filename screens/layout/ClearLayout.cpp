@@ -1,5 +1,6 @@
 #include "screens/StateClear.h"
 
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "screens/layout/LayoutKit.h"
 #include "ui/LocalizedText.h"
@@ -12,7 +13,10 @@ StateClear* StateClear::BuildLayout(Scene& scene, StateManager& states) {
   auto* clear = MakeScreen<StateClear>(scene, nullptr, "Clear", true, parts);
   Ref<StateClear> ref(clear);
   GameObject* w = Window(parts.frame, "clear.title", {820, 940});
-  Picture(w, "Rays", "rays", {0, 200}, {520, 520});
+  // The light behind the star turns slowly (warm: added light would vanish in the panel).
+  Image* rays = Picture(w, "Rays", "rays", {0, 200}, {520, 520});
+  rays->color = Color::Hex(0xffcf4d);
+  DOLocalRotate(rays->transform(), {0, 0, -360}, 12, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
   Picture(w, "Star", "star", {0, 200}, {260, 260});
   clear->TextLevel = Label(w, "TextLevel", "", 56, {0, 350}, {600, 80}, kInk);
 

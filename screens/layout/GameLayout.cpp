@@ -1,7 +1,9 @@
 #include "screens/StateGame.h"
 
+#include "core/TutorialManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/ShinyEffect.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "screens/ComboBar.h"
 #include "screens/FreezeBoosterButton.h"
@@ -10,8 +12,10 @@
 #include "screens/StateManager.h"
 #include "screens/layout/LayoutKit.h"
 #include "ui/CustomBaseButton.h"
-#include "ui/SafeAreaPanel.h"
+#include "ui/LightEffect.h"
 #include "ui/LocalizedText.h"
+#include "ui/SafeAreaPanel.h"
+#include "ui/ShinyEffectLoop.h"
 
 // The in-game HUD: the top bar (level, stars, clock, pause), the frost of a freeze, the
 // combo bar, the hint and freeze buttons, the tutorial's instruction, praise and hand,
@@ -129,18 +133,22 @@ BoosterButton* Booster(StateGame* game, GameObject* row, bool hint, Vec2 pos) {
     else
       ref->OnFreezeTimeClicked();
   };
-  // The glow of the booster tutorial sits under the button.
-  Image* glow = Picture(row, hint ? "HintGlow" : "FreezeGlow", "glow", pos, {400, 400});
-  glow->color = Color::Hex(0xffb81c);
-  Go(glow)->SetActive(false);
-  (hint ? game->HintGlow : game->FreezeGlow) = Go(glow);
-
   Image* bg =
       UiFactory::CreateImage(row, name, hint ? "round_purple" : "round_blue", pos, {190, 190});
   GameObject* go = Go(bg);
   GameObject* unlock = Go(Stretch(go, "Unlock"));
   Picture(unlock, "Icon", hint ? "hint" : "freeze", {0, 6}, {124, 124});
+  // A glint sweeps across the usable button now and then, and its sparkle twinkles.
+  auto* glint = Go(Stretch(unlock, "Shine"))->AddComponent<ShinyEffect>();
+  glint->brightness = 0.5f;
+  auto* sweep = Go(glint)->AddComponent<ShinyEffectLoop>();
+  sweep->shinyEffect = glint;
+  sweep->playOnEnable = true;
   Image* shine = Picture(unlock, "Overlay", "sparkle", {-46, 50}, {46, 46});
+  shine->additive = true;
+  auto* twinkle = Go(shine)->AddComponent<LightEffect>();
+  twinkle->randomRange = 12;
+  twinkle->minSize = 0.7f;
   GameObject* lock = Go(Stretch(go, "Lock"));
   Picture(lock, "Icon", "lock", {0, 18}, {96, 96});
   Box(lock, "CaptionBack", kPlum, {0, -58}, {150, 52}, 26, false);
@@ -175,18 +183,68 @@ BoosterButton* Booster(StateGame* game, GameObject* row, bool hint, Vec2 pos) {
   return booster;
 }
 
+// The booster tutorials over the row: the dimming (the row's third child: the button a
+// tutorial asks for moves in front of it) with a glow under that button, then the hands
+// that sweep towards the buttons and their bubbles.
+void BoosterTutorial(StateGame* game, GameObject* row, Vec2 hintAt, Vec2 freezeAt) {
+  RectTransform* overlay =
+      Element(row, "BoosterTutorial", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6000, 9000});
+  Image* dim = Go(overlay)->AddComponent<Image>();
+  dim->color = Color::Hex(0x1c1030, 0.66f);  // takes the touches the button does not
+  auto* group = Go(overlay)->AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  game->BoosterTutCanvasgroup = group;
+  for (bool hint : {true, false}) {
+    Vec2 at = hint ? hintAt : freezeAt;
+    Image* glow = Picture(Go(overlay), hint ? "HintGlow" : "FreezeGlow", "glow", at, {420, 420});
+    glow->color = Color::Hex(0xffc23a);
+    glow->additive = true;
+    Go(glow)->SetActive(false);
+    (hint ? game->HintGlow : game->FreezeGlow) = Go(glow);
+  }
+  Go(overlay)->SetActive(false);
+
+  for (bool hint : {true, false}) {
+    Vec2 button = hint ? hintAt : freezeAt;
+    // Beside its button, pointing at it: the hint's from the right, the freeze's from the left.
+    float side = hint ? 1 : -1;
+    Image* hand = Picture(row, hint ? "TutHandHint" : "TutHandFreeze", "hand", button + Vec2{side * 112, 0},
+                          {150, 150});
+    hand->rectTransform().SetPivot({0.47f, 0.95f});
+    hand->transform().SetLocalEulerAngles({0, 0, side * 90});
+    Go(hand)->SetActive(false);
+    (hint ? game->TutHandHint : game->TutHandFreeze) = &hand->rectTransform();
+  }
+  for (bool hint : {true, false}) {
+    RectTransform* hand = (hint ? game->TutHandHint : game->TutHandFreeze).get();
+    Vec2 offset = hint ? TutorialManager::HINT_INSTRUCTION_OFFSET : TutorialManager::FREEZE_INSTRUCTION_OFFSET;
+    // The bubble's point follows the hand's rest; the bubble itself stands above the row.
+    RectTransform* bubble = Element(row, hint ? "TutHintInstruction" : "TutFreezeInstruction", {0.5f, 0.5f},
+                                    {0.5f, 0.5f}, hand->anchoredPosition() + offset, {10, 10});
+    Box(Go(bubble), "Back", kCream, {0, 215}, {600, 150}, 40);
+    Text* text = Label(Go(bubble), "Text", "", 42, {0, 215}, {560, 130}, kInk);
+    text->horizontalOverflow = HorizontalWrapMode::Wrap;
+    Localize(text, hint ? "tutorial.hint" : "tutorial.freeze");
+    Go(bubble)->SetActive(false);
+    (hint ? game->TutHintInstruction : game->TutFreezeInstruction) = bubble;
+  }
+}
+
 void BoosterRow(StateGame* game, GameObject* hud) {
   RectTransform* row = Element(hud, "Boosters", {0.5f, 0}, {0.5f, 0}, {0, 0}, {kLayoutWidth, 340});
   FitWidth(row);
   game->BoosterCanvasGroup = Go(row)->AddComponent<CanvasGroup>();
-  game->ButtonHint = Booster(game, Go(row), true, {-170, 170});
-  game->ButtonFreeze = Booster(game, Go(row), false, {170, 170});
+  constexpr Vec2 hintAt{-170, 170}, freezeAt{170, 170};
+  game->ButtonHint = Booster(game, Go(row), true, hintAt);
+  game->ButtonFreeze = Booster(game, Go(row), false, freezeAt);
+  BoosterTutorial(game, Go(row), hintAt, freezeAt);
 }
 
 void TutorialLayer(StateGame* game, GameObject* hud) {
   RectTransform* layer = Stretch(hud, "Tutorial");
+  // Under the top bar: the four pairs fill the middle, the boosters and the banner the foot.
   RectTransform* panel =
-      Element(Go(layer), "Instruction", {0.5f, 0}, {0.5f, 0.5f}, {0, 440}, {940, 130});
+      Element(Go(layer), "Instruction", {0.5f, 1}, {0.5f, 0.5f}, {0, -330}, {940, 130});
   FitWidth(panel);
   Box(Go(panel), "Back", kPlum, {0, 0}, {940, 130}, 40);
   game->TextTutInstruction = Label(Go(panel), "Text", "", 46, {0, 0}, {900, 120});
@@ -259,6 +317,10 @@ StateGame* StateGame::BuildLayout(Scene& scene, StateManager& states) {
   TutorialLayer(game, hud);
   FlightPoints(scene, game, hud);
   top->transform().SetAsLastSibling();
+  // The booster row over the rest of the HUD (a booster tutorial dims it all), and the
+  // first level's instruction, praise and hand over the row.
+  if (game->ButtonHint) game->ButtonHint->transform().parent()->SetAsLastSibling();
+  if (game->HandImage) game->HandImage->transform().parent()->SetAsLastSibling();
 
   GameObject* boosterMarker = scene.CreateGameObject("BoosterMarker");
   boosterMarker->transform().SetPosition(kBoosterMarker);

@@ -1,5 +1,6 @@
 #include "screens/StateHome.h"
 
+#include "engine/tween/TransformTweens.h"
 #include "screens/CoinPart.h"
 #include "screens/StateManager.h"
 #include "screens/layout/LayoutKit.h"
@@ -21,7 +22,10 @@ StateHome* StateHome::BuildLayout(Scene& scene, StateManager& states) {
   Text* title = Label(f, "Title", "", 150, {0, 560}, {1000, 200}, kGold);
   Localize(title, "home.title");
   AddTextShadow(title, 8);
-  Picture(f, "Rays", "rays", {0, 250}, {560, 560});
+  // The light behind the emblem turns slowly and glows over the sky.
+  Image* rays = Picture(f, "Rays", "rays", {0, 250}, {560, 560});
+  rays->additive = true;
+  DOLocalRotate(rays->transform(), {0, 0, -360}, 16, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
   Picture(f, "Emblem", "star", {0, 250}, {340, 340});
   home->TextLevel = Label(f, "TextLevel", "", 64, {0, -10}, {600, 100});
   FaceButton(f, "ButtonPlay", "green", "common.play", "play", {0, -190}, {560, 170}, [ref] {

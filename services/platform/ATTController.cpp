@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "services/ads/AdsStrings.h"
-#include "services/analytics/TrackingManager.h"
+#include "services/analytics/GameEventLog.h"
 #include "ui/LocalizedText.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ void ATTController::CheckAndTrackEventReaskATT() {
   if (PlayerPrefs::GetInt(ClickedATTSettingKey, 0) != 1) return;
   PlayerPrefs::SetInt(ClickedATTSettingKey, 0);
   // This platform has no system-wide tracking switch: the player's answer here is it.
-  TrackingManager::I()->TrackEvent("ShowReaskATT", "allow", std::string(HasConsent() ? "true" : "false"));
+  GameEventLog::TrackReaskATT(HasConsent());
 }
 
 void ATTController::ShowIfNeeded(std::function<void()> onDone) {
@@ -147,7 +147,7 @@ void ATTController::OnAskAppNotToTrackClicked() { Finish(); }
 
 void ATTController::OnNotNowClicked() {
   PlayerPrefs::SetInt(ANSWERED_KEY, 1);
-  TrackingManager::I()->TrackEvent("NotNowATTClicked");
+  GameEventLog::TrackNotNowATT();
   Finish();
 }
 

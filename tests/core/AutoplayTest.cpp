@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "core/CardListManager.h"
 #include "core/DragableObject.h"
 #include "core/GameLogicController.h"
 #include "core/WallManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "data/FirebaseRemoteConfigMgr.h"
+#include "ui/ParticleMatchManager.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -41,6 +44,33 @@ TEST(Autoplay, TheBotClearsTheFirstLevelsAndTheSameSeedGivesTheSameLines) {
   testing_support::HeadlessWorld storage2;
   auto second = RunAutoplayLevels(Levels(1, 3, 5), false);
   EXPECT_EQ(Lines(first), Lines(second));
+}
+
+// The match burst and the collected row are only seen: a run without them (the row's
+// manager and the burst's gone from the scene) plays every level the same, to the frame.
+TEST(Autoplay, TheMatchBurstAndTheCollectedRowChangeNoResult) {
+  FirebaseRemoteConfigMgr::enableCollection = true;
+  auto run = [](bool effects) {
+    testing_support::HeadlessWorld storage;
+    AutoplayOptions o = Levels(3, 4, 9);
+    if (!effects)
+      o.onSceneBuilt = [](engine::Scene& scene) {
+        scene.Destroy(scene.FindObjectOfType<CardListManager>());
+        scene.Destroy(scene.FindObjectOfType<ParticleMatchManager>());
+      };
+    int bursts = 0;
+    o.afterLevel = [&bursts](engine::Scene&, const AutoplayResult&) {
+      if (ParticleMatchManager* p = ParticleMatchManager::I()) bursts = p->playedCount();
+    };
+    auto lines = Lines(RunAutoplayLevels(o, false));
+    return std::pair{lines, bursts};
+  };
+  auto [with, bursts] = run(true);
+  auto [without, none] = run(false);
+  FirebaseRemoteConfigMgr::enableCollection = false;
+  EXPECT_EQ(bursts, 50) << "one burst per match";
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(with, without);
 }
 
 TEST(Autoplay, ASlowBotRunsOutOfTime) {

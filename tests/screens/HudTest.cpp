@@ -8,6 +8,7 @@
 #include "foundation/GPoolManager.h"
 #include "screens/BoosterButton.h"
 #include "screens/CoinPart.h"
+#include "screens/LightEffectNoLoop.h"
 #include "screens/NavigationButton.h"
 #include "screens/NavigationButtonManager.h"
 #include "screens/StateShopBooster.h"
@@ -18,6 +19,7 @@
 #include "tests/screens/ScreensFixture.h"
 #include "ui/CustomBaseButton.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +149,35 @@ TEST_F(HudTest, TheExtraTimeFliesToTheClockAndAddsAMinute) {
   for (; clock->IsAddingTime() && frames < 120; ++frames) world.StepFrames(1);
   EXPECT_NEAR(0.85 + frames / 60.0, 0.8 + 1.0, 3.0 / 60) << "a 0.8 s flight, a 1 s count-up";
   EXPECT_FLOAT_EQ(clock->RemainTime(), before + 60) << "the clock holds while it is topped up";
+}
+
+TEST_F(HudTest, TheClocksSparklesPopOnceWhenTheExtraTimeLandsAndARepeatRestartsThem) {
+  StartLevel(3, 6);
+  ASSERT_EQ(game->LightEffectNoLoops.size(), 3u);
+  LightEffectNoLoop* sparkle = game->LightEffectNoLoops[0].get();
+  engine::RectTransform* rect = sparkle->_rect.get();
+  EXPECT_FALSE(sparkle->gameObject().activeSelf()) << "hidden until the extra time lands";
+  EXPECT_EQ(sparkle->originalDeltaSize, (engine::Vec2{64, 64}));
+  sparkle->DoAnim();
+  EXPECT_TRUE(sparkle->gameObject().activeSelf());
+  EXPECT_EQ(rect->sizeDelta(), (engine::Vec2{0, 0}));
+  EXPECT_LE(engine::Vec2::Distance(rect->anchoredPosition(), sparkle->originalPos), 50 + 1e-3f);
+  world.AdvanceSeconds(0.5);
+  // Again before the first pop has shrunk: it starts over and stays until this one is gone.
+  sparkle->DoAnim();
+  EXPECT_EQ(rect->sizeDelta(), (engine::Vec2{0, 0}));
+  float biggest = 0;
+  int frames = 0;
+  for (; sparkle->gameObject().activeSelf() && frames < 120; ++frames) {
+    world.StepFrames(1);
+    biggest = std::max(biggest, rect->sizeDelta().x);
+  }
+  EXPECT_GE(biggest, 32 - 1e-3f);
+  EXPECT_LE(biggest, 64 + 1e-3f);
+  // The grow (a random share of 0.7 s) and the 0.7 s shrink, then it switches off.
+  EXPECT_GE(frames, 42);
+  EXPECT_LE(frames, 86);
+  EXPECT_FALSE(sparkle->gameObject().activeSelf());
 }
 
 TEST_F(HudTest, ACoinGainFliesAtMostTenCoinsAndCountsTheWholeAmount) {

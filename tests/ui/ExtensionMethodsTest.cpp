@@ -105,17 +105,70 @@ TEST_F(ExtensionMethodsTest, HideSlidesOutAndLeavesThePanelActive) {
   ExpectAt(restMin + Vec2{0, -1}, restMax + Vec2{0, -1});
 }
 
-TEST_F(ExtensionMethodsTest, AnInterruptedTransitionRestartsAndNeverCallsBack) {
-  int showDone = 0;
-  ExtensionMethods::Show(panel, eDirection::Left, restMin, restMax, [&] { ++showDone; });
-  world.StepFrames(6);
-  // Hide jumps back to the resting anchors, not from where the panel was.
-  ExtensionMethods::Hide(panel, eDirection::Left, restMin, restMax, count);
-  ExpectAt(restMin, restMax);
-  world.StepFrames(40);
-  EXPECT_EQ(showDone, 0);
+TEST_F(ExtensionMethodsTest, AnInterruptedTransitionRestartsAndStillCallsBackOnce) {
+  // The interrupted transition's callback runs when it is stopped, before the new one
+  // moves the panel; each callback runs exactly once.
+  struct Case {
+    const char* name;
+    std::function<void(std::function<void()>)> first;
+    std::function<void()> second;
+    Vec2 endShift;  // where the panel rests after the second
+  } cases[] = {
+      {"show, then hide",
+       [&](auto cb) { ExtensionMethods::Show(panel, eDirection::Left, restMin, restMax, cb); },
+       [&] { ExtensionMethods::Hide(panel, eDirection::Left, restMin, restMax, count); },
+       {-1, 0}},
+      {"hide, then show",
+       [&](auto cb) { ExtensionMethods::Hide(panel, eDirection::Top, restMin, restMax, cb); },
+       [&] { ExtensionMethods::Show(panel, eDirection::Top, restMin, restMax, count); },
+       {0, 0}},
+      {"show, then hide at once",
+       [&](auto cb) { ExtensionMethods::Show(panel, eDirection::Right, restMin, restMax, cb); },
+       [&] {
+         ExtensionMethods::HideNoAnim(panel, eDirection::Right, restMin, restMax);
+         ++callbacks;
+       },
+       {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    callbacks = 0;
+    int firstDone = 0;
+    Vec2 anchorsAtCallback;
+    c.first([&] {
+      ++firstDone;
+      anchorsAtCallback = panel->anchorMin();
+    });
+    world.StepFrames(6);
+    Vec2 before = panel->anchorMin();
+    c.second();
+    EXPECT_EQ(firstDone, 1);
+    ExpectVec(anchorsAtCallback, before);  // called back before the new transition moved it
+    world.StepFrames(40);
+    EXPECT_EQ(firstDone, 1);
+    EXPECT_EQ(callbacks, 1);
+    ExpectAt(restMin + c.endShift, restMax + c.endShift);
+  }
+}
+
+TEST_F(ExtensionMethodsTest, AHideInterruptedByAShowThatDeactivatesThePanelLeavesItShown) {
+  // A caller that deactivates its panel once hidden: the Show that interrupts the Hide
+  // runs that callback first, so the panel ends shown, not switched off.
+  ExtensionMethods::Hide(panel, eDirection::Bottom, restMin, restMax,
+                         [this] { panel->gameObject().SetActive(false); });
+  world.StepFrames(10);
+  ExtensionMethods::Show(panel, eDirection::Bottom, restMin, restMax, count);
+  EXPECT_TRUE(panel->gameObject().activeSelf());
+  world.StepFrames(30);
+  EXPECT_TRUE(panel->gameObject().activeSelf());
   EXPECT_EQ(callbacks, 1);
-  ExpectAt(restMin + Vec2{-1, 0}, restMax + Vec2{-1, 0});
+  ExpectAt(restMin, restMax);
+  // Killing the panel's tweens some other way is no transition of its own: nothing runs.
+  int stray = 0;
+  ExtensionMethods::Show(panel, eDirection::Left, restMin, restMax, [&] { ++stray; });
+  engine::DOKill(panel->transform());
+  world.StepFrames(30);
+  EXPECT_EQ(stray, 0);
 }
 
 TEST_F(ExtensionMethodsTest, GoBackAndMoveAlitteTweenWithoutStoppingOthers) {

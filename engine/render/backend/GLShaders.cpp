@@ -250,7 +250,7 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec4 a_local;  // offset from the shape's centre, half size
 layout(location = 4) in vec4 a_shape;  // radius, softness, kind, fill amount
-layout(location = 5) in vec4 a_fill;   // method, origin, clockwise
+layout(location = 5) in vec4 a_fill;   // method, origin, clockwise, additive
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
@@ -310,6 +310,9 @@ void main() {
     if (v_shape.x > 0.0) result *= clamp(0.5 - d, 0.0, 1.0);
   }
   if (v_fill.x > 2.5) result *= Radial(v_local.xy, v_shape.w, v_fill.y, v_fill.z);
+  // Premultiplied: a coverage of 0 adds the colour instead of covering what is behind,
+  // so glowing shapes share the batch of the others.
+  if (v_fill.w > 0.5) result.a = 0.0;
   o_color = result;
 }
 )";

@@ -4,6 +4,8 @@
 #include "engine/render/Draw2DBatcher.h"
 #include "engine/render/Texture.h"
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace engine;
@@ -196,6 +198,90 @@ TEST(Draw2D, SlicedImageKeepsItsBorders) {
   Draw2D small;
   small.DrawImageSliced({0, 0, 16, 100}, t, {16, 8, 16, 8});
   EXPECT_EQ(small.commands()[0].rect, (Rect{0, 0, 8, 8}));
+}
+
+TEST(Draw2DBatcher, TurnedShapesTurnTheirCornersAboutThePivotAndKeepTheirDistanceField) {
+  struct Case {
+    const char* what;
+    float degrees;
+    std::optional<Vec2> pivot;
+    Vec2 bottomLeft;  // where the first corner lands
+  } cases[] = {
+      // A 100 x 40 image centred on (300, 300).
+      {"upright", 0, std::nullopt, {250, 280}},
+      {"a quarter turn about its centre", 90, std::nullopt, {320, 250}},
+      {"half a turn about its centre", 180, std::nullopt, {350, 320}},
+      {"a quarter turn about its left edge", 90, Vec2{250, 300}, {270, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Draw2D d;
+    ImageStyle st;
+    st.rotation = c.degrees * DEG2RAD;
+    st.pivot = c.pivot;
+    st.cornerRadius = 10;
+    d.DrawImage({250, 280, 100, 40}, Tex(), st);
+    Geometry2D g = Build(d);
+    ASSERT_EQ(g.vertices.size(), 4u);
+    EXPECT_NEAR(g.vertices[0].x, c.bottomLeft.x, 1e-3f);
+    EXPECT_NEAR(g.vertices[0].y, c.bottomLeft.y, 1e-3f);
+    // The corners stay a rectangle of the same size.
+    float side = std::hypot(g.vertices[1].x - g.vertices[0].x, g.vertices[1].y - g.vertices[0].y);
+    EXPECT_NEAR(side, 100, 1e-3f);
+    // The shader measures the rounded shape in the image's own frame: unchanged by the turn.
+    EXPECT_FLOAT_EQ(g.vertices[0].localX, -50);
+    EXPECT_FLOAT_EQ(g.vertices[0].localY, -20);
+    EXPECT_FLOAT_EQ(g.vertices[2].localX, 50);
+    EXPECT_FLOAT_EQ(g.vertices[0].u, 0);
+    EXPECT_FLOAT_EQ(g.vertices[0].v, 1);
+  }
+}
+
+TEST(Draw2DBatcher, ATurnedShapeIsCulledByWhereItLandsAndASlicedOneTurnsWhole) {
+  Draw2D d;
+  d.PushClip({0, 0, 500, 500});
+  // A long bar just right of the clip: upright it is outside; half a turn about its left
+  // end brings it in.
+  RectStyle bar;
+  bar.color = Color::White();
+  d.FillRect({510, 200, 200, 20}, bar);
+  bar.rotation = 180 * DEG2RAD;
+  bar.pivot = Vec2{510, 210};
+  d.FillRect({510, 200, 200, 20}, bar);
+  d.PopClip();
+  // Nine parts of a sliced panel turn about the centre of the whole panel.
+  ImageStyle st;
+  st.rotation = 90 * DEG2RAD;
+  d.DrawImageSliced({100, 100, 200, 100}, Tex(64, 32), {16, 8, 16, 8}, st);
+  Geometry2D g = Build(d);
+  EXPECT_EQ(g.culledCommands, 1);
+  EXPECT_EQ(g.drawnCommands, 10);
+  // The panel's bottom-left part, turned about (200, 150), lands at its top-left.
+  const Vertex2D& corner = g.vertices[4];
+  EXPECT_NEAR(corner.x, 250, 1e-3f);
+  EXPECT_NEAR(corner.y, 50, 1e-3f);
+}
+
+TEST(Draw2DBatcher, AddedLightSharesTheBatchOfWhatItCovers) {
+  auto t = Tex();
+  Draw2D d;
+  ImageStyle plain;
+  ImageStyle glow;
+  glow.additive = true;
+  RectStyle shine;
+  shine.color = Color::Clear();
+  shine.shadowColor = Color::White();
+  shine.additive = true;
+  d.DrawImage({0, 0, 10, 10}, t, plain);
+  d.DrawImage({0, 0, 10, 10}, t, glow);
+  d.FillRect({0, 0, 10, 10}, shine);
+  d.DrawImage({0, 0, 10, 10}, t, plain);
+  Geometry2D g = Build(d);
+  ASSERT_EQ(g.batches.size(), 1u) << "the blend is per vertex: no extra draw call";
+  ASSERT_EQ(g.vertices.size(), 16u);
+  const float expected[] = {0, 1, 1, 0};
+  for (size_t q = 0; q < 4; ++q)
+    for (size_t v = 0; v < 4; ++v) EXPECT_FLOAT_EQ(g.vertices[q * 4 + v].additive, expected[q]) << q;
 }
 
 TEST(Texture, UpdatesTrackVersionAndDirtyRegion) {

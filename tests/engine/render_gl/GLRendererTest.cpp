@@ -4,13 +4,16 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/backend/WindowApp.h"
 #include "engine/render/backend/GLRenderer.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/Outline.h"
+#include "engine/render/Overlay2D.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/backend/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -111,6 +114,49 @@ TEST_F(GLRendererTest, OutlineRingShowsOnlyWhileEnabled) {
   int without = PixelsNear(outline->OutlineColor());
   // A 6-pixel ring around a toy of about 80 pixels is well over 500 pixels.
   EXPECT_GT(with - without, 500) << with << " with, " << without << " without";
+}
+
+// A turned bar and an added square drawn by the 2D layer over the pile.
+class TurnedAndAdded final : public Component, public Overlay2D {
+ public:
+  void OnEnable() override { scene().GetSystem<RenderWorld>().AddOverlay(this); }
+  void OnDisable() override {
+    if (RenderWorld* w = scene().FindSystem<RenderWorld>()) w->RemoveOverlay(this);
+  }
+  void DrawOverlay(Draw2D& draw) override {
+    // Blue under an added red: magenta. Blue under a laid red: red.
+    draw.FillRect({100, 100, 60, 60}, Color(0, 0, 1));
+    RectStyle added;
+    added.color = Color(1, 0, 0);
+    added.additive = true;
+    draw.FillRect({100, 100, 60, 60}, added);
+    draw.FillRect({200, 100, 60, 60}, Color(0, 0, 1));
+    draw.FillRect({200, 100, 60, 60}, Color(1, 0, 0));
+    // A long white bar, turned upright about its centre (300, 408).
+    RectStyle bar;
+    bar.color = Color::White();
+    bar.rotation = 90 * DEG2RAD;
+    draw.FillRect({200, 400, 200, 16}, bar);
+  }
+};
+
+TEST_F(GLRendererTest, The2DLayerDrawsTurnedShapesAndAddsLight) {
+  scene_->CreateGameObject("Overlay")->AddComponent<TurnedAndAdded>();
+  Frame();
+  const int w = app_->drawableWidth(), h = app_->drawableHeight();
+  std::vector<uint8_t> px = ScreenCapture::ReadPixels(w, h);
+  const float sx = static_cast<float>(w) / scene_->display().width();
+  const float sy = static_cast<float>(h) / scene_->display().height();
+  // The pixel at screen point (x, y), origin bottom-left.
+  auto at = [&](float x, float y) {
+    int col = static_cast<int>(x * sx), row = h - 1 - static_cast<int>(y * sy);
+    const uint8_t* p = &px[(static_cast<size_t>(row) * w + col) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(130, 130), (std::array<int, 3>{255, 0, 255})) << "added over blue";
+  EXPECT_EQ(at(230, 130), (std::array<int, 3>{255, 0, 0})) << "laid over blue";
+  EXPECT_EQ(at(300, 495), (std::array<int, 3>{255, 255, 255})) << "the turned bar stands up";
+  EXPECT_NE(at(385, 408), (std::array<int, 3>{255, 255, 255})) << "where the upright bar would lie";
 }
 
 }  // namespace

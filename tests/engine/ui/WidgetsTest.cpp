@@ -19,6 +19,8 @@
 #include "engine/ui/UiTweens.h"
 #include "tests/engine/ui/UiTestKit.h"
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -240,17 +242,65 @@ TEST_F(WidgetsTest, ScrollViewsDragTheirContentWithinTheViewport) {
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f);
 }
 
-TEST_F(WidgetsTest, AShineSweepsOnceAcrossItsElement) {
+TEST_F(WidgetsTest, AnElementTurnedByItsTransformIsDrawnTurnedAndHitWhereItLies) {
+  // A tall light ray, and a plain box child of a turned parent: both turn on screen.
+  Image* ray = MakeImage("ray", root, {0, 0}, {40, 400});
+  ray->sprite = TestSprite(8, 8);
+  ray->additive = true;
+  ray->transform().SetLocalEulerAngles({0, 0, 30});
+  RectTransform* parent = MakeRect("parent", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -500}, {10, 10});
+  parent->transform().SetLocalEulerAngles({0, 0, 180});
+  MakeImage("box", &parent->gameObject(), {100, 0}, {60, 20});
+  auto cmds = Draw();
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0].kind, Draw2D::Kind::Image);
+  EXPECT_NEAR(cmds[0].imageStyle.rotation, 30 * DEG2RAD, 1e-5f);
+  ASSERT_TRUE(cmds[0].imageStyle.pivot.has_value());
+  EXPECT_NEAR(cmds[0].imageStyle.pivot->x, 540, 1e-3f);
+  EXPECT_NEAR(cmds[0].imageStyle.pivot->y, 960, 1e-3f);
+  EXPECT_NEAR(cmds[0].rect.width, 40, 1e-3f) << "drawn at its own size, then turned";
+  EXPECT_TRUE(cmds[0].imageStyle.additive);
+  EXPECT_EQ(cmds[1].kind, Draw2D::Kind::Rect);
+  EXPECT_NEAR(std::fabs(cmds[1].rectStyle.rotation), PI, 1e-5f);
+  EXPECT_NEAR(cmds[1].rect.center().x, 440, 1e-3f) << "half a turn puts it left of its parent";
+  EXPECT_FALSE(cmds[1].rectStyle.additive);
+  // The turned ray is hit along its length, off the upright rectangle it would have had.
+  Vec2 alongRay = Vec2{540, 960} + Vec2{-std::sin(30 * DEG2RAD), std::cos(30 * DEG2RAD)} * 150;
+  ray->raycastTarget = true;
+  EXPECT_EQ(ui().Raycast(alongRay).gameObject, &ray->gameObject());
+  EXPECT_EQ(ui().Raycast(Vec2{540, 960 + 150}).gameObject, nullptr);
+}
+
+TEST_F(WidgetsTest, AShineSweepsOnceAcrossItsElementAsASlantedAddedBand) {
   Image* coin = MakeImage("coin", root, {0, 0}, {100, 100});
   auto* shine = coin->gameObject().AddComponent<ShinyEffect>();
   EXPECT_EQ(Draw().size(), 1u);  // at rest the shine is not drawn
   shine->Play(1.5f);
-  world.StepFrames(46);
+  // The band's centre along the sweep, and that it is the light of a turned, added band
+  // cut to the inset rectangle: a soft glow and its narrower core.
+  auto bandAt = [&] {
+    auto cmds = Draw();
+    EXPECT_EQ(cmds.size(), 5u);
+    if (cmds.size() != 5u) return 0.0f;
+    EXPECT_EQ(cmds[1].kind, Draw2D::Kind::PushClip);
+    EXPECT_EQ(cmds[1].rect, (Rect{505, 925, 70, 70}));
+    EXPECT_EQ(cmds[4].kind, Draw2D::Kind::PopClip);
+    const RectStyle& glow = cmds[2].rectStyle;
+    const RectStyle& core = cmds[3].rectStyle;
+    EXPECT_TRUE(glow.additive && core.additive);
+    EXPECT_NEAR(glow.rotation, -shine->slant * DEG2RAD, 1e-5f);  // leaning right
+    EXPECT_LT(cmds[3].rect.width, cmds[2].rect.width);
+    EXPECT_GT(core.shadowColor.a, glow.shadowColor.a);
+    EXPECT_NEAR(cmds[2].rect.center().x, cmds[3].rect.center().x, 1e-3f);
+    return cmds[2].rect.center().x;
+  };
+  world.StepFrames(23);
+  float early = bandAt();
+  world.StepFrames(23);
   EXPECT_NEAR(shine->location, 0.5f, 0.02f);
-  auto cmds = Draw();
-  ASSERT_EQ(cmds.size(), 4u);
-  EXPECT_EQ(cmds[1].kind, Draw2D::Kind::PushClip);
-  EXPECT_EQ(cmds[1].rect, (Rect{505, 925, 70, 70}));
+  float middle = bandAt();
+  EXPECT_NEAR(middle, 540, 2);  // half way: over the element's centre
+  EXPECT_LT(early, middle);
   world.StepFrames(60);
   EXPECT_FALSE(shine->isPlaying());
   EXPECT_EQ(Draw().size(), 1u);
