@@ -13,6 +13,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "screens/StateManager.h"
 
@@ -30,6 +31,22 @@ bool PairProbe::PreviousPairGone() const {
     if (listed && !d->WillDestroy() && d->gameObject().activeInHierarchy()) return false;
   }
   return true;
+}
+
+bool PairProbe::PairInPlay() const {
+  GameLogicController* logic = GameLogicController::I();
+  for (const auto& ref : pair_) {
+    DragableObject* d = ref.get();
+    if (d && (d->WillDestroy() || (logic && logic->CurrentSelectedObject() == d))) return true;
+  }
+  return false;
+}
+
+bool PairProbe::PairHidden() const {
+  GameLogicController* logic = GameLogicController::I();
+  for (const auto& ref : pair_)
+    if (!ref || !logic || !logic->VisibleScreenPoint(ref.get())) return true;
+  return false;
 }
 
 nlohmann::ordered_json PairProbe::Describe() {
@@ -57,12 +74,24 @@ nlohmann::ordered_json PairProbe::Describe() {
   }
   j["objects"] = objects;
   j["pairs"] = logic ? logic->PairCount() : 0;
+  j["selected"] = logic && logic->CurrentSelectedObject() != nullptr;
+  j["booster"] = nullptr;
+  if (tutorial && (tutorial->HintHighlighted || tutorial->FreezeHighlighted)) {
+    engine::GameObject* button = scene().Find(tutorial->HintHighlighted ? "ButtonHint" : "ButtonFreeze");
+    if (auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr) {
+      engine::Vec2 c = rect->worldRect().center();
+      j["booster"] = {{"u", c.x / std::max(1, display.width())}, {"v", 1.0f - c.y / std::max(1, display.height())}};
+    }
+  }
   // The reported pair stays the same until both of its objects have left the field.
   if (!pair_.empty() && PreviousPairGone()) {
     ++pairsGone_;
     pair_.clear();
   }
-  if (pair_.empty()) {
+  // A pair picked while the pile still moved may lie buried now: another one is picked,
+  // unless one of its objects is held or already matched.
+  if (!pair_.empty() && !PairInPlay() && PairHidden()) pair_.clear();
+  if (pair_.empty() && !(gm && gm->IsSpawning())) {
     for (auto& [index, list] : visible) {
       if (list.size() < 2) continue;
       pair_ = {engine::Ref<DragableObject>(list[0]), engine::Ref<DragableObject>(list[1])};

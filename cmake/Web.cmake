@@ -10,7 +10,14 @@ endif()
 # Workers over shared memory; a small pool is started with the page, since the page's
 # main thread cannot wait for a new worker to come up. The page needs cross-origin
 # isolation for that (scripts/web/serve.js sends the two headers).
-set(TWINFALL_WEB_COMPILE_OPTIONS -fexceptions -mtail-call -pthread -Wno-deprecated-experimental-coroutine)
+#
+# -mtail-call: clang 14 hands a finished routine back to the one awaiting it through a
+# guaranteed tail call, which wasm only has with this feature. Every other tail call
+# stays off (-fno-optimize-sibling-calls): this backend frees the caller's frame before a
+# tail call that takes a struct by value, while the callee still reads the struct's copy
+# in that frame (a Vec3 argument came out as whatever the callee stored there next).
+set(TWINFALL_WEB_COMPILE_OPTIONS -fexceptions -mtail-call -fno-optimize-sibling-calls -pthread
+    -Wno-deprecated-experimental-coroutine)
 add_compile_options(${TWINFALL_WEB_COMPILE_OPTIONS})
 string(APPEND CMAKE_CXX_FLAGS " -include ${CMAKE_SOURCE_DIR}/engine/core/StdCompat.h")
 add_link_options(-fexceptions -mtail-call -pthread -sPTHREAD_POOL_SIZE=4 -sALLOW_MEMORY_GROWTH=1

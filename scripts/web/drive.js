@@ -109,13 +109,15 @@ class DevTools {
       this.errors.push((d.exception && d.exception.description) || d.text);
     }
   }
-  // The first probe line (from now on, or the latest one) for which `test` holds.
-  waitProbe(what, test, ms = WAIT_MS, fromLatest = true) {
+  // The first probe line (from now on, or the latest one) for which `test` holds; after
+  // `ms` the run fails, or with `orNull` the wait ends with null.
+  waitProbe(what, test, ms = WAIT_MS, fromLatest = true, orNull = false) {
     const latest = this.probes[this.probes.length - 1];
     if (fromLatest && latest && test(latest)) return Promise.resolve(latest);
     return new Promise((resolve) => {
       const timer = setTimeout(async () => {
         this.waiters = this.waiters.filter((w) => w !== waiter);
+        if (orNull) return resolve(null);
         try { await this.screenshot('failure.png'); } catch (e) { /* the page is gone */ }
         fail('timed out waiting for ' + what + '; last state: ' + JSON.stringify(this.probes[this.probes.length - 1]) +
              (this.errors.length ? '; page errors: ' + this.errors.join(' | ') : ''));
@@ -183,18 +185,30 @@ async function matchPair(tools, tap) {
 
 // The game's own pace between two probe lines `seconds` apart: frames stepped and pictures
 // drawn per second. One object is held first, so that the scene moves (it turns) and every
-// frame draws a picture: a still scene is drawn only when it changes, at a low pace.
+// frame draws a picture: a still scene is drawn only when it changes, at a low pace. The
+// object is one of the probe's pair, or, on a deep pile where no pair shows, whatever lies
+// in the middle of the field. A booster tutorial covers the field until its button is
+// tapped: it is tapped first, as a player would.
 async function gameRate(tools, seconds) {
-  const start = await tools.waitProbe('a visible pair', (p) => !p.spawning && p.pair && p.popup === '');
-  await tapMouse(tools, await canvasPoint(tools, start.pair[0]));
+  const playable = await tools.waitProbe('the level to be playable', (p) => !p.spawning && p.popup === '');
+  if (playable.booster) {
+    await tapMouse(tools, await canvasPoint(tools, playable.booster));
+    await tools.waitProbe('the booster tutorial to end', (p) => !p.booster);
+    await sleep(500);
+  }
+  const withPair = await tools.waitProbe('a visible pair', (p) => p.pair !== null && p.popup === '', 3000, true, true);
+  await tapMouse(tools, await canvasPoint(tools, withPair ? withPair.pair[0] : { u: 0.5, v: 0.55 }));
+  const held = await tools.waitProbe('an object to be held', (p) => p.selected, 3000, true, true);
   await sleep(500);
   const a = tools.probes[tools.probes.length - 1];
   await sleep(seconds * 1000);
   const b = await tools.waitProbe('a probe line ' + seconds + ' s later', (p) => p.at >= a.at + seconds * 1000);
   const dt = (b.at - a.at) / 1000;
-  return { steps: (b.frame - a.frame) / dt, drawn: (b.drawn - a.drawn) / dt, objects: b.objects, level: b.level };
+  return { steps: (b.frame - a.frame) / dt, drawn: (b.drawn - a.drawn) / dt, objects: b.objects, level: b.level,
+           held: Boolean(held && b.selected) };
 }
-const rateText = (r) => `${r.drawn.toFixed(1)} pictures/s (${r.steps.toFixed(1)} frames/s)`;
+const rateText = (r) => `${r.drawn.toFixed(1)} pictures/s (${r.steps.toFixed(1)} frames/s)` +
+                        (r.held ? '' : ', no object held');
 
 function downloadSizes() {
   const out = {};
@@ -340,8 +354,8 @@ async function main() {
     console.log(`  ${ext.padEnd(9)} ${mb(figures.size[ext].bytes).padStart(9)}  gzip ${mb(figures.size[ext].gzip)}`);
   console.log(`  download, gzip: ${mb(figures.size.totalGzip)}`);
   console.log(`  first frame of level 1: ${figures.firstFrameOfLevel1Ms} ms after navigation`);
-  console.log(`  level 2 (${figures.rateLevel2.objects} objects, one held): ${rateText(figures.rateLevel2)} at ${WIDTH}x${HEIGHT}`);
-  console.log(`  level 10 (${figures.rateLevel10.objects} objects, one held): ${rateText(figures.rateLevel10)} at ${WIDTH}x${HEIGHT}`);
+  console.log(`  level 2 (${figures.rateLevel2.objects} objects): ${rateText(figures.rateLevel2)} at ${WIDTH}x${HEIGHT}`);
+  console.log(`  level 10 (${figures.rateLevel10.objects} objects): ${rateText(figures.rateLevel10)} at ${WIDTH}x${HEIGHT}`);
   fs.writeFileSync(path.join(shotsDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   cleanUp();
   console.log('drive: 1 passed, 0 failed');
