@@ -20,7 +20,7 @@ const std::set<std::string>& CommandLine::FlagOptions() {
   static const std::set<std::string> flags = {"--help",  "-h",     "--version", "--headless",
                                               "--autoplay", "--resume", "--json", "--window",
                                               "--verbose", "--hold", "--journey", "--startup", "--unit",
-                                              "--collect"};
+                                              "--collect", "--probe"};
   return flags;
 }
 

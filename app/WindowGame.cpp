@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -11,6 +12,7 @@
 #include "app/DesignerShortcut.h"
 #include "app/GameStartup.h"
 #include "app/GameScene.h"
+#include "app/PairProbe.h"
 #include "app/journey/Journey.h"
 #include "app/journey/JourneyBot.h"
 #include "app/journey/ScreenWatch.h"
@@ -20,6 +22,7 @@
 #include "data/SaveHealth.h"
 #include "ui/SaveNoticeToast.h"
 #include "engine/app/backend/WindowApp.h"
+#include "engine/app/backend/WindowRun.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Haptics.h"
@@ -117,42 +120,43 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
       return states && ScreenWatch::FullyOpenName(*states) == atScreen;
     };
 
-  engine::WindowApp app(options);
-  if (!app.Open(error)) {
+  // On the heap: in the browser the page's main loop keeps them after this returns.
+  auto app = std::make_unique<engine::WindowApp>(options);
+  if (!app->Open(error)) {
     noWindow = true;
-    if (app.noDisplay()) {
+    if (app->noDisplay()) {
       std::fprintf(stderr, "twinfall: %s; --headless plays without a window\n", error.c_str());
       return engine::WindowApp::EXIT_NO_DISPLAY;
     }
     std::fprintf(stderr, "twinfall: no window: %s\n", error.c_str());
-    return app.noGl() ? engine::WindowApp::EXIT_NO_GL : engine::WindowApp::EXIT_ERROR;
+    return app->noGl() ? engine::WindowApp::EXIT_NO_GL : engine::WindowApp::EXIT_ERROR;
   }
-  engine::Scene scene(engine::SceneOptions{options.seed});
-  if (const auto* profile = engine::Display::FindProfile(options.device)) scene.display().Apply(*profile);
-  app.Attach(scene);
+  auto scene = std::make_unique<engine::Scene>(engine::SceneOptions{options.seed});
+  if (const auto* profile = engine::Display::FindProfile(options.device)) scene->display().Apply(*profile);
+  app->Attach(*scene);
 #ifdef TWINFALL_DEBUG_TOOLS
   // The developers' panels (F1); a picture shows them only when the settings open them.
-  engine::ImGuiOverlay overlay;
-  if (options.screenshotPath.empty() || DebugTools::OpenAtStart()) app.SetOverlay(&overlay);
+  auto overlay = std::make_unique<engine::ImGuiOverlay>();  // outlives the window
+  if (options.screenshotPath.empty() || DebugTools::OpenAtStart()) app->SetOverlay(overlay.get());
 #endif
   // Screenshots are silent and still: no sound device, no rumble, no browser.
   if (options.screenshotPath.empty()) {
     // One line for a machine without sound (the log, when on, has said it already).
-    if (!scene.GetSystem<engine::AudioEngine>().UseOpenAL() && !engine::Log::Enabled())
+    if (!scene->GetSystem<engine::AudioEngine>().UseOpenAL() && !engine::Log::Enabled())
       std::fprintf(stderr, "twinfall: no sound device; playing silently\n");
-    scene.GetSystem<engine::Haptics>().UseSdl();
-    if (!journey) scene.GetSystem<engine::Shell>().UseSdl();
+    scene->GetSystem<engine::Haptics>().UseSdl();
+    if (!journey) scene->GetSystem<engine::Shell>().UseSdl();
   }
   if (StartsWithLoadingScreen(cl)) {
-    StartWithLoadingScreen(scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""),
+    StartWithLoadingScreen(*scene, cl.Has("--verbose"), cl.ValueOr("--remote-config", ""),
                            cl.ValueOr("--popup", ""));
   } else {
     // The level's texts are right from the first frame of the bot's first level.
     if (autoplay && !autoplayOptions.fromStoredProgress) GameData::SetCurrentLevel(autoplayOptions.firstLevel - 1);
-    DesignerShortcut::BuildScene(scene, shortcut);
+    DesignerShortcut::BuildScene(*scene, shortcut);
     if (autoplay) StateManager::I()->firstStateName = "Game";
     if (journey) {
-      scene.CreateGameObject("AutoPlayer")
+      scene->CreateGameObject("AutoPlayer")
           ->AddComponent<AutoPlayer>(AutoPlayer::Skill{journeyOptions.tapsPerSecond, journeyOptions.errorRate},
                                      journeyOptions.seed * 7919 + 1);
       JourneyBot::Options bo;
@@ -163,13 +167,13 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
       };
-      scene.CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
+      scene->CreateGameObject("JourneyBot")->AddComponent<JourneyBot>(bo);
     }
     if (autoplay) {
-      scene.CreateGameObject("AutoPlayer")
+      scene->CreateGameObject("AutoPlayer")
           ->AddComponent<AutoPlayer>(AutoPlayer::Skill{autoplayOptions.tapsPerSecond, autoplayOptions.errorRate},
                                      autoplayOptions.seed * 7919 + 1);
-      scene.CreateGameObject("AutoplayLevelRunner")
+      scene->CreateGameObject("AutoplayLevelRunner")
           ->AddComponent<AutoplayLevelRunner>(autoplayOptions, [](const std::string& line) {
             std::printf("%s\n", line.c_str());
             std::fflush(stdout);
@@ -178,24 +182,28 @@ int RunGameWindow(const CommandLine& cl, bool& noWindow) {
   }
   // The window tells the player once when progress cannot be saved (a full disk, a
   // locked store); a headless run prints the same notice on stderr instead.
-  scene.CreateGameObject("SaveNoticeToast")->AddComponent<SaveNoticeToast>();
+  scene->CreateGameObject("SaveNoticeToast")->AddComponent<SaveNoticeToast>();
+  if (cl.Has("--probe")) scene->CreateGameObject("PairProbe")->AddComponent<PairProbe>();
   // A player's first start asks for tracking consent once; shortcuts and bots go straight in.
   if (options.screenshotPath.empty() && !journey && !autoplay && !DesignerShortcut::StartsLevel(shortcut))
     ATTController::ShowIfNeeded({});
-  int code = app.Run();
   // Closing the window is the app going to the background first: the unfinished level
   // and the framework's records are kept.
-  scene.SendApplicationFocus(false);
-  scene.SendApplicationPause(true);
-  SaveGameManager::I()->SaveChanged();
-  GameData::SavePoint();
-  if (SaveHealth::Unsaved()) {
-    std::fprintf(stderr, "twinfall: progress was not saved (%s)\n", engine::PrefStore::ProblemName(SaveHealth::Problem()));
-    if (code == 0) code = 1;
-  }
+  engine::Scene* game = scene.get();
+  engine::WindowApp* window = app.get();  // alive until after atEnd
+  (void)window;
+  return engine::RunWindowScene(std::move(app), std::move(scene), [=](int code) {
+    game->SendApplicationFocus(false);
+    game->SendApplicationPause(true);
+    SaveGameManager::I()->SaveChanged();
+    GameData::SavePoint();
+    if (SaveHealth::Unsaved()) {
+      std::fprintf(stderr, "twinfall: progress was not saved (%s)\n", engine::PrefStore::ProblemName(SaveHealth::Problem()));
+      if (code == 0) code = 1;
+    }
 #ifdef TWINFALL_DEBUG_TOOLS
-  app.SetOverlay(nullptr);
+    window->SetOverlay(nullptr);
 #endif
-  app.Detach();
-  return code;
+    return code;
+  });
 }

@@ -85,6 +85,7 @@ const char* kUsage =
     "  --startup            with --screenshot: picture the start (loading screen, then home)\n"
     "  --popup NAME         with --startup: open that popup over the home screen\n"
     "  --hold               hold an object once the pile has settled (for outline pictures)\n"
+    "  --probe              print the level's state and a visible pair on stdout (for tests)\n"
     "  --size WxH           window size in pixels (default: half the device's)\n"
     "  --fps N              frames per second at most (default: the display's refresh rate)\n"
     "  --msaa N             multisampling (0 off)\n";

@@ -1,6 +1,10 @@
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include "engine/core/StdCompat.h"  // older standard libraries: <experimental/coroutine>
+#endif
 #include <exception>
 #include <functional>
 #include <memory>

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/BoundedFile.h"
+#include "engine/storage/StorageSync.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -102,6 +103,7 @@ bool DataFolder::WriteAtomic(std::string_view name, std::string_view bytes) cons
     ::fsync(dfd);
     ::close(dfd);
   }
+  StorageSync::Changed();
   return true;
 }
 
@@ -109,7 +111,9 @@ bool DataFolder::Remove(std::string_view name) const {
   std::string p = PathOf(name);
   if (p.empty()) return false;
   std::error_code ec;
-  return fs::remove(p, ec);
+  bool removed = fs::remove(p, ec);
+  if (removed) StorageSync::Changed();
+  return removed;
 }
 
 std::vector<std::string> DataFolder::List() const {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/BoundedFile.h"
 #include "engine/storage/StorageFaults.h"
+#include "engine/storage/StorageSync.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -500,6 +501,7 @@ bool PrefStore::Change(Op op) {
   }
   if (RetryWhileLocked([&] { return WriteRow(op); }, options_.busyRetries)) {
     NoteSuccess();
+    StorageSync::Changed();
   } else {
     Remember(std::move(op));
   }
@@ -574,6 +576,7 @@ bool PrefStore::Save() {
     Log::Warning("Preference store: the values kept in memory are on disk again");
   }
   MakeLastGoodCopy();
+  StorageSync::Changed();
   return true;
 }
 
@@ -631,6 +634,8 @@ bool PrefStore::Transaction::Commit() {
       if (rc != SQLITE_OK) {
         s.NoteFailure(rc);
         s.transactionInMemory_ = true;
+      } else {
+        StorageSync::Changed();
       }
     }
     if (s.transactionInMemory_) {

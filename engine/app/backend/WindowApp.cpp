@@ -6,13 +6,13 @@
 #include "engine/input/backend/SdlInputTranslator.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/backend/GLHeader.h"
 #include "engine/render/backend/GLRenderer.h"
 #include "engine/render/backend/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,7 +57,13 @@ bool Offscreen() {
 
 }  // namespace
 
-bool WindowApp::DisplayMissing() { return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"); }
+bool WindowApp::DisplayMissing() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the page's canvas is the screen
+#else
+  return !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+#endif
+}
 
 bool WindowApp::HasPlaceToShow(const WindowOptions& options, std::string& error) {
   // A window nobody can see would run for ever: only a screenshot is worth it.
@@ -150,7 +156,7 @@ bool WindowApp::Open(std::string& error) {
     noGl_ = true;
     return false;
   }
-  if (epoxy_gl_version() < 30) {
+  if (GLVersion() < 30) {
     error = "the GL context is older than OpenGL ES 3.0";
     noGl_ = true;
     return false;
@@ -169,12 +175,7 @@ bool WindowApp::Open(std::string& error) {
 
 int WindowApp::ChooseSamples() const {
   if (options_.msaaSamples != WindowOptions::AUTO_MSAA) return options_.msaaSamples;
-  const GLubyte* name = glGetString(GL_RENDERER);
-  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-  bool software =
-      renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-      renderer.find("swrast") != std::string::npos || renderer.find("SwiftShader") != std::string::npos;
-  return software && options_.screenshotPath.empty() ? 0 : 4;
+  return GLRenderer::IsSoftwareRenderer() && options_.screenshotPath.empty() ? 0 : 4;
 }
 
 std::string WindowApp::Describe() const {
@@ -315,8 +316,8 @@ bool WindowApp::Frame(FrameLoop& loop) {
   return true;
 }
 
-bool WindowApp::FrameDue() const {
-  return paused_ || pacer_.Due(Now()) || SDL_PollEvent(nullptr) == 1;
+bool WindowApp::FrameDue(double slack) const {
+  return paused_ || pacer_.Due(Now() + slack) || SDL_PollEvent(nullptr) == 1;
 }
 
 void WindowApp::WaitForNextFrame() {

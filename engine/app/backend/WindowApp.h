@@ -78,8 +78,10 @@ class WindowApp {
   // present when something new was drawn. Never waits; while the application is paused
   // it handles events only. False once the window was closed.
   bool Frame(FrameLoop& loop);
-  // The pacer wants the next frame now (or input is waiting).
-  bool FrameDue() const;
+  // The pacer wants the next frame now (or input is waiting). A loop woken by the display
+  // (a browser's animation frames) passes its half frame as `slack`: a tick that comes a
+  // little before the slot still runs it, instead of every other frame being skipped.
+  bool FrameDue(double slack = 0) const;
   // Native loops: sleeps until the next frame is due, or input arrives while the scene
   // is still (and up to 100 ms in the background).
   void WaitForNextFrame();

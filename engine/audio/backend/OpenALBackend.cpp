@@ -4,7 +4,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <dlfcn.h>
 
@@ -18,6 +20,7 @@ namespace engine {
 
 namespace {
 
+#ifdef ALC_SOFT_loopback
 struct LoopbackApi {
   LPALCLOOPBACKOPENDEVICESOFT open = nullptr;
   LPALCISRENDERFORMATSUPPORTEDSOFT isFormatSupported = nullptr;
@@ -33,11 +36,19 @@ struct LoopbackApi {
     return open && isFormatSupported && render;
   }
 };
+#else
+// No loopback extension in this OpenAL (the browser's, over WebAudio): no loopback device.
+struct LoopbackApi {
+  bool Load() { return false; }
+};
+#endif
 
+#ifndef __EMSCRIPTEN__
 // ALSA's error handler type: where it reports, as printf arguments.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // OpenAL Soft and the ALSA library it loads print their own errors to stderr when no sound
 // card answers (nine lines for one missing card). Both are told to keep quiet: OpenAL
@@ -48,10 +59,14 @@ void QuietSoundLibraries() {
   if (done) return;
   done = true;
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__
+  // (The browser's OpenAL is WebAudio: no ALSA, and a program without dynamic linking
+  // stops at the first dlopen.)
   if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
   }
+#endif
 }
 
 }  // namespace
@@ -177,6 +192,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice() {
 }
 
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate) {
+#ifdef ALC_SOFT_loopback
   auto impl = std::make_unique<Impl>();
   if (!impl->loopback.Load()) return nullptr;
   impl->device = impl->loopback.open(nullptr);
@@ -193,6 +209,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int sampleRate) {
   if (!impl->CreateContext(attributes)) return nullptr;
   impl->isLoopback = true;
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
+#else
+  (void)sampleRate;
+  return nullptr;
+#endif
 }
 
 const char* OpenALBackend::Name() const { return impl_->isLoopback ? "OpenAL loopback" : "OpenAL"; }
@@ -261,9 +281,14 @@ bool OpenALBackend::isLoopback() const { return impl_->isLoopback; }
 
 bool OpenALBackend::Render(int16_t* out, int frames) {
   if (!impl_->isLoopback || frames <= 0) return false;
+#ifdef ALC_SOFT_loopback
   impl_->Bind();
   impl_->loopback.render(impl_->device, out, frames);
   return true;
+#else
+  (void)out;
+  return false;
+#endif
 }
 
 int OpenALBackend::sourceCount() const { return static_cast<int>(impl_->slots.size()); }

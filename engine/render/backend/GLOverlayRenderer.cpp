@@ -2,7 +2,7 @@
 
 #include "engine/render/backend/GLShaders.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/backend/GLHeader.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "engine/render/backend/GLProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/backend/GLHeader.h"
 
 #include <vector>
 

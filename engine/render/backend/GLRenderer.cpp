@@ -5,11 +5,16 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/backend/GLShaders.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/backend/GLHeader.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -77,12 +82,39 @@ bool GLRenderer::Init(std::string& error, int samples) {
 }
 
 std::string GLRenderer::Describe() const {
-  auto text = [](GLenum e) {
-    const GLubyte* s = glGetString(e);
-    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-  };
-  return text(GL_VERSION) + ", " + text(GL_RENDERER) + ", " +
+  const GLubyte* version = glGetString(GL_VERSION);
+  return (version ? reinterpret_cast<const char*>(version) : "?") + std::string(", ") + RendererName() + ", " +
          (samples_ > 1 ? std::to_string(samples_) + "x MSAA" : std::string("no MSAA"));
+}
+
+#if defined(__EMSCRIPTEN__)
+// clang-format off
+EM_JS(char*, twinfall_webgl_renderer, (), {
+  const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "");
+  return allocateUTF8(String(name || ""));
+});
+// clang-format on
+
+std::string GLRenderer::RendererName() {
+  char* name = twinfall_webgl_renderer();
+  std::string out = name ? name : "";
+  std::free(name);
+  return out.empty() ? "?" : out;
+}
+#else
+std::string GLRenderer::RendererName() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "?";
+}
+#endif
+
+bool GLRenderer::IsSoftwareRenderer() {
+  std::string name = RendererName();
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
 }
 
 void GLRenderer::Finish() { glFinish(); }

@@ -54,6 +54,12 @@ class GLRenderer final : public RenderBackend {
 
   // One line: GL version, renderer, multisampling.
   std::string Describe() const;
+  // The current context's renderer. A browser hides it behind "WebKit WebGL" and tells
+  // it only through its debug extension, which is asked here.
+  static std::string RendererName();
+  // Whether that renderer draws on the CPU (llvmpipe, softpipe, SwiftShader), where
+  // multisampling halves the frame rate.
+  static bool IsSoftwareRenderer();
   // Waits until the GPU has finished every call so far (for timing).
   void Finish();
 

@@ -1,6 +1,6 @@
 #include "engine/render/backend/ScreenCapture.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/backend/GLHeader.h"
 #include <stb_image_write.h>
 
 #include <algorithm>

@@ -311,8 +311,11 @@ TEST(SaveLoadBadInput, FuzzedRecordsAreRefusedOrRestoredCleanly) {
       EXPECT_EQ(s->Live().size(), 2u * kFreshPairs);
     }
   }
-  // The mix must exercise both outcomes, or it shows nothing.
-  EXPECT_GT(accepted, kIterations / 20);
+  // The mix must exercise both outcomes, or it shows nothing. About 5 % is accepted, and
+  // not the same 5 % in every build: the genuine record is a settled pile whose last digits
+  // differ where Bullet and the maths library round differently (the browser build), so the
+  // byte edits land elsewhere. The floor sits well below that share, not at it.
+  EXPECT_GT(accepted, kIterations / 40);
   EXPECT_LT(accepted, kIterations / 2);
   EXPECT_GT(inScene, 10);
   EXPECT_GT(inSceneAccepted, 0);
