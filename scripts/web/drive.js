@@ -171,14 +171,27 @@ async function tapTouch(tools, point) {
   await tools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// Taps the probe's current pair and waits until both objects have left the field.
+// Taps the probe's current pair and waits until both objects have left the field. A twin
+// can move between the probe's line and the tap (the pile still shifts after a match) and
+// the tap then lands on another piece: as a player would, it taps the pair again where it
+// now lies, three times at most.
 async function matchPair(tools, tap) {
   const before = await tools.waitProbe('a visible pair', (p) => !p.spawning && p.pair && p.popup === '');
-  for (const point of before.pair) {
-    await tap(tools, await canvasPoint(tools, point));
-    await frames(tools, 3);
+  const gone = (p) => p.pairsGone > before.pairsGone;
+  let pair = before;
+  let after = null;
+  for (let attempt = 1; attempt <= 3 && !after; attempt++) {
+    for (const point of pair.pair) {
+      await tap(tools, await canvasPoint(tools, point));
+      await frames(tools, 3);
+    }
+    after = await tools.waitProbe('the tapped pair to leave the field', gone, attempt < 3 ? 5000 : WAIT_MS, true, attempt < 3);
+    if (!after) {
+      console.log('drive: the pair was not taken at attempt ' + attempt + '; tapping it where it lies now');
+      pair = await tools.waitProbe('the pair in view again', (p) => gone(p) || (p.pair && p.popup === ''));
+      if (gone(pair)) after = pair;
+    }
   }
-  const after = await tools.waitProbe('the tapped pair to leave the field', (p) => p.pairsGone > before.pairsGone);
   await tools.waitProbe('two objects fewer', (p) => p.objects <= before.objects - 2 || p.level !== before.level);
   return { before, after };
 }
