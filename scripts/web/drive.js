@@ -6,8 +6,9 @@
 //   2. a tap on each twin of a pair (mouse) removes both; the rest of level 1 is played
 //      (touch) until the stored level moves on and the page has copied its data;
 //   3. a reload without ?level finds that progress: the next level is the stored one;
-//   4. a few matches there: screenshot; the browser's back button opens the pause popup
-//      (screenshot) and Escape closes it;
+//   4. a few matches there: screenshot; once the pile rests, the field is still drawn under
+//      the ticking clock (screenshot, its brightness read); the browser's back button opens
+//      the pause popup (screenshot) and Escape closes it;
 //   5. figures: time to the first frame of level 1, the game's pictures per second on
 //      level 2 and level 10 (one object held, so every frame draws), the download's sizes;
 //   6. http-check.html (when built): the fetch HTTP client against the server's /check/ answers.
@@ -134,8 +135,10 @@ class DevTools {
   async screenshot(name) {
     const r = await this.send('Page.captureScreenshot', { format: 'png' });
     const file = path.join(shotsDir, name);
-    fs.writeFileSync(file, Buffer.from(r.data, 'base64'));
+    const png = Buffer.from(r.data, 'base64');
+    fs.writeFileSync(file, png);
     ok('screenshot ' + path.relative(process.cwd(), file));
+    return png;
   }
   async navigate(url) {
     this.probes = [];
@@ -169,6 +172,48 @@ async function tapTouch(tools, point) {
   await tools.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: point.x, y: point.y, id: 1 }] });
   await frames(tools, 2);
   await tools.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// The pixels of a screenshot: 8-bit RGB or RGBA, not interlaced (what Chromium writes).
+function decodePng(png) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('ascii', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) throw new Error('unexpected PNG format');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      out[y * stride + x] = (row[x] + predictor) & 0xff;
+    }
+  }
+  return { width, height, channels, data: out };
+}
+
+// Mean brightness (0..255) of the part of a screenshot between u0..u1 and v0..v1.
+function brightness(png, u0, v0, u1, v1) {
+  const img = decodePng(png);
+  let sum = 0, n = 0;
+  for (let y = Math.floor(v0 * img.height); y < v1 * img.height; y++)
+    for (let x = Math.floor(u0 * img.width); x < u1 * img.width; x++) {
+      const i = (y * img.width + x) * img.channels;
+      sum += (img.data[i] + img.data[i + 1] + img.data[i + 2]) / 3;
+      n++;
+    }
+  return sum / n;
 }
 
 // Taps the probe's current pair and waits until both objects have left the field. A twin
@@ -318,6 +363,22 @@ async function main() {
   ok('three matches on level 2');
   await sleep(800);
   await tools.screenshot('level2-after-matches.png');
+  // Once the pile rests, a picture is drawn only when the 2D layer changes (the clock's
+  // tick): the field must still be there under it.
+  // (At rest the probe repeats its line every 60 frames, stepped 12 times a second.)
+  let rest = null, last = tools.probes[tools.probes.length - 1];
+  for (const until = Date.now() + 30000; !rest && Date.now() < until;) {
+    await sleep(250);
+    const line = tools.probes[tools.probes.length - 1];
+    if (line === last) continue;
+    if ((line.drawn - last.drawn) * 1000 / (line.at - last.at) < 3) rest = line;
+    last = line;
+  }
+  if (!rest) fail('the pile on level 2 never came to rest');
+  await sleep(1500);
+  const field = brightness(await tools.screenshot('level2-at-rest.png'), 0.1, 0.25, 0.9, 0.7);
+  if (field < 60) fail('the field is dark under a resting pile (mean brightness ' + field.toFixed(0) + ')');
+  ok('the resting pile is drawn under the ticking clock (mean brightness ' + field.toFixed(0) + ')');
   figures.rateLevel2 = await gameRate(tools, 5);
   await tools.evaluate('history.back()');
   await tools.waitProbe('the pause popup after the back button', (p) => p.popup === 'Pause');
