@@ -161,27 +161,6 @@ HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* cancel
 
 }  // namespace
 
-const char* ToString(HttpResponse::Result result) {
-  using R = HttpResponse::Result;
-  switch (result) {
-    case R::Ok:
-      return "ok";
-    case R::HttpStatus:
-      return "http-status";
-    case R::Timeout:
-      return "timeout";
-    case R::TooLarge:
-      return "too-large";
-    case R::Refused:
-      return "refused";
-    case R::NetworkError:
-      return "network-error";
-    case R::Cancelled:
-      return "cancelled";
-  }
-  return "?";
-}
-
 struct HttpClient::Shared {
   struct Job {
     HttpRequest request;

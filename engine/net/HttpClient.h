@@ -49,7 +49,27 @@ struct HttpResponse {
   bool ok() const { return result == Result::Ok; }
 };
 
-const char* ToString(HttpResponse::Result result);
+// One word per result, for logs (the same for both transports).
+inline const char* ToString(HttpResponse::Result result) {
+  using R = HttpResponse::Result;
+  switch (result) {
+    case R::Ok:
+      return "ok";
+    case R::HttpStatus:
+      return "http-status";
+    case R::Timeout:
+      return "timeout";
+    case R::TooLarge:
+      return "too-large";
+    case R::Refused:
+      return "refused";
+    case R::NetworkError:
+      return "network-error";
+    case R::Cancelled:
+      return "cancelled";
+  }
+  return "?";
+}
 
 // HTTP over libcurl. Get runs the transfer on the client's worker thread and
 // posts the callback to the main-thread queue, so game code only ever sees results

@@ -4,6 +4,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/storage/PrefStore.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <time.h>
 
@@ -19,25 +20,7 @@ using Helper = TimeFromEventHelper;
 
 namespace {
 
-// Sets the process's time zone (a POSIX TZ rule, no zone files needed) for a scope.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) previous_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (previous_)
-      setenv("TZ", previous_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
+using testing_support::ScopedTimeZone;
 
 system_clock::time_point Utc(int y, unsigned m, unsigned d, int h = 0, int min = 0, int s = 0) {
   return sys_days(year(y) / month(m) / day(d)) + hours(h) + minutes(min) + seconds(s);

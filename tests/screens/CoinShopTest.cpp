@@ -11,6 +11,7 @@
 #include "screens/StateTimeUp.h"
 #include "services/platform/NoInternetController.h"
 #include "tests/screens/LevelEndFixture.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "ui/Localization.h"
 
 #include <chrono>
@@ -27,25 +28,7 @@ using namespace std::chrono;
 using engine::PlayerPrefs;
 using Outcome = RewardedVideo::Outcome;
 
-// Sets the process's time zone (a POSIX rule) for a scope.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) previous_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (previous_)
-      setenv("TZ", previous_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
+using testing_support::ScopedTimeZone;
 
 class CoinShopTest : public LevelEndTest {
  protected:

@@ -180,26 +180,6 @@ EM_JS(void, twinfall_http_cancel, (int id), {
 
 namespace engine {
 
-const char* ToString(HttpResponse::Result result) {
-  switch (result) {
-    case R::Ok:
-      return "ok";
-    case R::HttpStatus:
-      return "http-status";
-    case R::Timeout:
-      return "timeout";
-    case R::TooLarge:
-      return "too-large";
-    case R::Refused:
-      return "refused";
-    case R::NetworkError:
-      return "network-error";
-    case R::Cancelled:
-      return "cancelled";
-  }
-  return "?";
-}
-
 // Only the liveness flag is shared here: the browser runs the transfers.
 struct HttpClient::Shared {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);

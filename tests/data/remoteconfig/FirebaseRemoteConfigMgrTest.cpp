@@ -4,6 +4,7 @@
 #include "core/LevelHelper.h"
 #include "data/FirebaseRemoteConfigMgr.h"
 #include "tests/engine/net/support/LoopbackHttpServer.h"
+#include "tests/data/remoteconfig/RemoteDocumentFixture.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <chrono>
@@ -17,32 +18,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class FirebaseRemoteConfigMgrTest : public ::testing::Test {
- protected:
-  FirebaseRemoteConfigMgrTest() { Mgr::ResetToBuiltInDefaults(); }
-  ~FirebaseRemoteConfigMgrTest() override {
-    Mgr::SetSource(nullptr);
-    Mgr::ResetToBuiltInDefaults();
-  }
-  // The game's fetch handling over a designer's file holding `doc`.
-  std::vector<Mgr::KeyReport> Apply(const Json& doc) {
-    std::string path = world.data().root() + "/remote.json";
-    std::ofstream(path, std::ios::trunc) << doc.dump();
-    RemoteConfigSource::Options o;
-    o.localFile = path;
-    auto source = std::make_shared<RemoteConfigSource>(o, nullptr);
-    Mgr::SetSource(source);
-    source->SetDefaults(Mgr::InAppDefaults());
-    return Mgr::OnFetchComplete(source->FetchBlocking(0));
-  }
-  static const Mgr::KeyReport* Find(const std::vector<Mgr::KeyReport>& reports,
-                                    const std::string& key) {
-    for (const auto& r : reports)
-      if (r.key == key) return &r;
-    return nullptr;
-  }
-  testing_support::HeadlessWorld world;
-};
+class FirebaseRemoteConfigMgrTest : public remoteconfig_test::RemoteDocumentTest {};
 
 TEST_F(FirebaseRemoteConfigMgrTest, EachRemoteValueIsCheckedBeforeItApplies) {
   struct Case {

@@ -8,6 +8,7 @@
 #include "core/LevelHelper.h"
 #include "data/FirebaseRemoteConfigMgr.h"
 #include "data/GameData.h"
+#include "tests/data/remoteconfig/RemoteDocumentFixture.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <fstream>
@@ -18,30 +19,17 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class RemoteCaps : public ::testing::Test {
+// Each document is applied over the built-in values.
+class RemoteCaps : public remoteconfig_test::RemoteDocumentTest {
  protected:
-  RemoteCaps() { Mgr::ResetToBuiltInDefaults(); }
-  ~RemoteCaps() override {
-    Mgr::SetSource(nullptr);
-    Mgr::ResetToBuiltInDefaults();
-  }
   std::vector<Mgr::KeyReport> Apply(const Json& doc) {
     Mgr::ResetToBuiltInDefaults();
-    std::string path = world.data().root() + "/remote.json";
-    std::ofstream(path, std::ios::trunc) << doc.dump();
-    RemoteConfigSource::Options o;
-    o.localFile = path;
-    auto source = std::make_shared<RemoteConfigSource>(o, nullptr);
-    Mgr::SetSource(source);
-    source->SetDefaults(Mgr::InAppDefaults());
-    return Mgr::OnFetchComplete(source->FetchBlocking(0));
+    return RemoteDocumentTest::Apply(doc);
   }
   static bool Rejected(const std::vector<Mgr::KeyReport>& reports, const std::string& key) {
-    for (const auto& r : reports)
-      if (r.key == key) return r.status == Mgr::KeyReport::Status::Rejected;
-    return false;
+    const Mgr::KeyReport* r = Find(reports, key);
+    return r && r->status == Mgr::KeyReport::Status::Rejected;
   }
-  testing_support::HeadlessWorld world;
 };
 
 TEST_F(RemoteCaps, ValuesBeyondTheCapsAreRejected) {
