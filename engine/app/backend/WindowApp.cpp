@@ -303,12 +303,7 @@ bool WindowApp::Frame(FrameLoop& loop) {
   SyncSize();
   RenderWorld& world = scene_->GetSystem<RenderWorld>();
   world.SetDrawOnlyChanges(true);
-#ifndef __EMSCRIPTEN__
-  // A change in the 2D layer alone is drawn over a copy of the still 3D scene. Not in the
-  // browser: there the copy comes back black (WebGL reports no error), so the field went
-  // dark whenever the pile rested and the clock ticked; the scene is drawn afresh instead.
   renderer_->SetReuseStillScene(true);
-#endif
   // An overlay on show is drawn over a fresh picture every frame.
   if (redraw_ || (overlay_ && overlay_->Showing())) world.Redraw();
   redraw_ = false;

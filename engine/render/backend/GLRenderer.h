@@ -49,7 +49,9 @@ class GLRenderer final : public RenderBackend {
   // A window that draws only frames with a new picture turns this on: when the 3D scene
   // of a frame looks as in the two frames before (only the 2D layer changed: a countdown),
   // the scene is copied from the last one instead of being drawn again.
-  void SetReuseStillScene(bool on) { reuseScene_ = on; }
+  // Ignored in the browser: there the copy comes back black (WebGL reports no error), so
+  // the field went dark whenever the pile rested and only the clock ticked.
+  void SetReuseStillScene(bool on) { reuseScene_ = on && kSceneCopyWorks; }
   void Render(const RenderFrame& frame, RenderStats& stats) override;
 
   // One line: GL version, renderer, multisampling.
@@ -117,6 +119,11 @@ class GLRenderer final : public RenderBackend {
   int x_ = 0, y_ = 0;
   int framebufferW_ = 1, framebufferH_ = 1;
   Color bars_ = Color::Black();
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kSceneCopyWorks = false;
+#else
+  static constexpr bool kSceneCopyWorks = true;
+#endif
   bool reuseScene_ = false;
   unsigned copyFbo_ = 0, copyColor_ = 0;
   int copyW_ = 0, copyH_ = 0;
