@@ -132,8 +132,10 @@ TEST(BalanceSweep, RunnerReportsChildrenThatFailAndLevelsThatNeverEnd) {
 TEST(BalanceSweep, InterruptKeepsWhatFinishedAndStillWritesTheReport) {
   testing_support::TempDir dir;
   std::string out = dir.path() + "/out";
-  pid_t pid = balance_test::Start({balance_test::TwinfallPath(), "balance", "--levels", "2-5", "--seeds",
-                                   "10", "--skills", "6", "--jobs", "1", "--out", out},
+  // One seed per cell, so that every finished unit is a row of its own in the report,
+  // however many finish before the stop arrives.
+  pid_t pid = balance_test::Start({balance_test::TwinfallPath(), "balance", "--levels", "2-5", "--seeds", "1",
+                                   "--skills", "6,7,8,9,10,11,12,13,14,15", "--jobs", "1", "--out", out},
                                   dir.path());
   ASSERT_GT(pid, 0);
   // Wait for the first result, then stop the sweep as Ctrl-C would.
