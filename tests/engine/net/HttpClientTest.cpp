@@ -80,8 +80,11 @@ TEST_F(HttpClientTest, AnswerArrivesOnlyThroughTheMainThreadQueue) {
     calledOn = std::this_thread::get_id();
     got = std::move(r);
   });
-  // The worker finishes and posts; nothing runs until the main thread drains.
-  ASSERT_TRUE(DrainUntil(*queue, [&] { return queue->Pending() > 0 || called; }) && !called);
+  // The worker finishes and posts; nothing runs until the main thread drains. (The wait
+  // must not drain the queue itself: an answer posted just before a drain would run there.)
+  for (int i = 0; i < 2000 && queue->Pending() == 0 && !called; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(queue->Pending() > 0 && !called);
   queue->Drain();
   ASSERT_TRUE(called);
   EXPECT_EQ(calledOn, std::this_thread::get_id());
